@@ -1,0 +1,136 @@
+#include "sample.cpp"
+
+#include "case_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace sample_test {
+
+// "02 6d ff" -> the three bytes 0x02 0x6d 0xff.
+std::string bytes(const std::string &hex)
+{
+	std::string output;
+	for (std::size_t i = 0; i < hex.length(); i += 3)
+		output.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+	return output;
+}
+
+std::string hex(const std::string &data)
+{
+	std::string output;
+	char piece[4];
+	for (unsigned char c : data) {
+		std::snprintf(piece, sizeof piece, output.empty() ? "%02x" : " %02x", c);
+		output += piece;
+	}
+	return output;
+}
+
+const std::string shippedKeyBytes = bytes("02 6d 9e 3b 17 c4 f0 a8 e5 2d 69 b3 a7 0e 1f 4c");
+
+struct Case {
+	const char *name;
+	std::string input;
+	std::string expectedHex;
+};
+
+class KeyDecoding : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyDecoding, GivesTheValueOfEachPieceAsOneByte)
+{
+	EXPECT_EQ(hex(function_A(GetParam().input)), GetParam().expectedHex);
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecoding, testing::Values(
+    Case{"EmptyKey", "", ""},
+    Case{"ReversedShippedKey", "026d9e3b17c4f0a8e52d69b3a70e1f4c",
+         "02 6d 9e 3b 17 c4 f0 a8 e5 2d 69 b3 a7 0e 1f 4c"},
+    Case{"ZeroAndFullBytes", "00ff", "00 ff"},
+    Case{"UpperCaseDigits", "ABCDEF", "ab cd ef"},
+    Case{"OddLengthLastDigitAlone", "abc", "ab 0c"},
+    Case{"SingleDigit", "f", "0f"},
+    Case{"LeadingSpace", " a", "0a"},
+    Case{"LeadingTab", "\t7", "07"},
+    Case{"LeadingCarriageReturn", "\r7", "07"},
+    Case{"DigitThenNonDigit", "az", "0a"},
+    Case{"DigitThenSpace", "9 ", "09"},
+    Case{"DigitThenZeroByte", std::string("a\0", 2), "0a"},
+    Case{"MinusSignTruncatesToByte", "-f", "f1"},
+    Case{"MinusOne", "-1", "ff"},
+    Case{"PlusSign", "+f", "0f"},
+    Case{"LowerCasePrefixWithoutDigitIsZero", "0x", "00"},
+    Case{"UpperCasePrefixWithoutDigitIsZero", "0X", "00"}),
+    ByName());
+
+class KeyDecodingError : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyDecodingError, ThrowsInvalidArgumentStoi)
+{
+	try {
+		function_A(GetParam().input);
+		FAIL() << "no exception";
+	} catch (const std::invalid_argument &e) {
+		EXPECT_STREQ(e.what(), "stoi");
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecodingError, testing::Values(
+    Case{"LetterBeyondF", "g0", ""},
+    Case{"LetterBeyondFThenDigit", "za", ""},
+    Case{"LoneLetterBeyondF", "g", ""},
+    Case{"BadPieceAfterGoodOne", "ffxx", ""},
+    Case{"WhiteSpaceOnly", "  ", ""},
+    Case{"LoneMinus", "-", ""},
+    Case{"SignWithoutDigit", "+g", ""},
+    Case{"LeadingZeroByte", std::string("\0a", 2), ""}),
+    ByName());
+
+struct XorCase {
+	const char *name;
+	std::string flag;
+	std::string processedKey;
+	std::string expected;
+};
+
+class RepeatingKeyXor : public testing::TestWithParam<XorCase> {};
+
+TEST_P(RepeatingKeyXor, CombinesEachFlagByteWithTheKeyByteAtItsPosition)
+{
+	const XorCase &c = GetParam();
+	EXPECT_EQ(hex(function_B(c.flag, c.processedKey)), hex(c.expected));
+}
+
+TEST_P(RepeatingKeyXor, GivesBackTheFlagWhenAppliedTwice)
+{
+	const XorCase &c = GetParam();
+	EXPECT_EQ(hex(function_B(function_B(c.flag, c.processedKey), c.processedKey)),
+	          hex(c.flag));
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXor, testing::Values(
+    XorCase{"EmptyFlag", "", shippedKeyBytes, ""},
+    XorCase{"EmptyFlagAndEmptyKey", "", "", ""},
+    XorCase{"OneLetter", "A", shippedKeyBytes, bytes("43")},
+    XorCase{"ShortFlagUsesFirstKeyBytes", std::string(3, '\0'), shippedKeyBytes,
+            bytes("02 6d 9e")},
+    XorCase{"SeventeenthByteUsesFirstKeyByteAgain", std::string(17, '\0'),
+            shippedKeyBytes, shippedKeyBytes + bytes("02")},
+    XorCase{"FlagEqualToKeyGivesZeroBytes", shippedKeyBytes, shippedKeyBytes,
+            std::string(16, '\0')},
+    XorCase{"HighBytesStayEightBits", bytes("ff 80 7f"), bytes("01 7f"),
+            bytes("fe ff 7e")},
+    XorCase{"NewlineIsAnOrdinaryByte", "\n\n", shippedKeyBytes, bytes("08 67")},
+    XorCase{"KeyOfOtherLengthRepeats", "abcdefg", bytes("01 02 03"),
+            bytes("60 60 60 65 67 65 66")}),
+    ByName());
+
+TEST(FunctionB, RefusesEmptyKeyBytesForNonEmptyFlag)
+{
+	EXPECT_THROW(function_B("x", ""), std::invalid_argument);
+}
+
+} // namespace sample_test
