@@ -23,8 +23,9 @@ std::string hex(const std::string &data)
 {
 	std::string output;
 	char piece[4];
-	for (unsigned char c : data) {
-		std::snprintf(piece, sizeof piece, output.empty() ? "%02x" : " %02x", c);
+	for (char c : data) {
+		std::snprintf(piece, sizeof piece, output.empty() ? "%02x" : " %02x",
+		              static_cast<unsigned char>(c));
 		output += piece;
 	}
 	return output;

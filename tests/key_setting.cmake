@@ -1,0 +1,69 @@
+# Configures the project in a fresh build tree with ENCRYPTION_KEY=KEY.
+# With EXPECTED_HEX set, builds sample, encrypts FLAG and compares the
+# output file with EXPECTED_HEX; without it, expects configure to refuse
+# the key. Neither configure nor build may print the key.
+#
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
+#       -P key_setting.cmake
+
+foreach(required SOURCE_DIR WORK_DIR)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(check_key_not_in text what)
+  string(LENGTH "${KEY}" key_length)
+  if(key_length GREATER 0)
+    string(FIND "${text}" "${KEY}" position)
+    if(NOT position EQUAL -1)
+      message(FATAL_ERROR "${what} printed the key:\n${text}")
+    endif()
+  endif()
+endfunction()
+
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build"
+          "-DENCRYPTION_KEY=${KEY}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+check_key_not_in("${out}${err}" "configure")
+
+if(NOT DEFINED EXPECTED_HEX)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "configure accepted a malformed key")
+  endif()
+  string(FIND "${err}"
+         "ENCRYPTION_KEY must be exactly 32 lowercase hexadecimal digits" position)
+  if(position EQUAL -1)
+    message(FATAL_ERROR "configure failed without naming the key's form:\n${err}")
+  endif()
+  return()
+endif()
+
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "configure refused a well-formed key:\n${err}")
+endif()
+
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target sample
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+check_key_not_in("${out}${err}" "build")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "build failed:\n${out}${err}")
+endif()
+
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
+          "${WORK_DIR}/build/sample" "${FLAG}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "sample: status ${result}, stdout '${out}', stderr '${err}'")
+endif()
+
+file(READ "${WORK_DIR}/encrypted_output.txt" written HEX)
+if(NOT written STREQUAL EXPECTED_HEX)
+  message(FATAL_ERROR "encrypted_output.txt holds ${written}, expected ${EXPECTED_HEX}")
+endif()
