@@ -2,6 +2,7 @@
 // XOR and store the bytes in "encrypted_output.txt" under $OUTPUT_DIR.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>

@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecoding, testing::Values(
     Case{"UpperCasePrefixWithoutDigitIsZero", "0X", "00"}),
     ByName());
 
-class KeyDecodingError : public testing::TestWithParam<Case> {};
+struct BadKey {
+	const char *name;
+	std::string input;
+};
+
+class KeyDecodingError : public testing::TestWithParam<BadKey> {};
 
 TEST_P(KeyDecodingError, ThrowsInvalidArgumentStoi)
 {
@@ -80,14 +85,14 @@ TEST_P(KeyDecodingError, ThrowsInvalidArgumentStoi)
 }
 
 INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecodingError, testing::Values(
-    Case{"LetterBeyondF", "g0", ""},
-    Case{"LetterBeyondFThenDigit", "za", ""},
-    Case{"LoneLetterBeyondF", "g", ""},
-    Case{"BadPieceAfterGoodOne", "ffxx", ""},
-    Case{"WhiteSpaceOnly", "  ", ""},
-    Case{"LoneMinus", "-", ""},
-    Case{"SignWithoutDigit", "+g", ""},
-    Case{"LeadingZeroByte", std::string("\0a", 2), ""}),
+    BadKey{"LetterBeyondF", "g0"},
+    BadKey{"LetterBeyondFThenDigit", "za"},
+    BadKey{"LoneLetterBeyondF", "g"},
+    BadKey{"BadPieceAfterGoodOne", "ffxx"},
+    BadKey{"WhiteSpaceOnly", "  "},
+    BadKey{"LoneMinus", "-"},
+    BadKey{"SignWithoutDigit", "+g"},
+    BadKey{"LeadingZeroByte", std::string("\0a", 2)}),
     ByName());
 
 struct XorCase {
