@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -309,7 +308,7 @@ TEST_F(EndToEnd, SameFlagGivesTheSameBytesEveryRun)
 
 struct OutputDirCase {
 	const char *name;
-	std::optional<std::string> outputDir; // unset when empty; "@" stands for the test directory
+	std::optional<std::string> outputDir; // none: unset; a leading "@" is the test directory
 	std::string made;                      // a directory the test makes first, or ""
 	std::string expectedFile;
 };
