@@ -2,7 +2,7 @@
 // fresh directory, and checks its status, both output streams and every file
 // left behind. The expected bytes are those of the shipped key text.
 
-#include "case_names.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace sample_test {
-
-const std::string keyBytes =
-    "\x02\x6d\x9e\x3b\x17\xc4\xf0\xa8\xe5\x2d\x69\xb3\xa7\x0e\x1f\x4c";
 
 const std::string usageLine = "Usage: sample <flag>\n";
 const std::string openError = "Error opening output file.\n";
@@ -55,7 +52,7 @@ std::string readAll(std::FILE *f)
 // Starts the program with exactly these words as its argument vector (an
 // empty list gives it none at all) and exactly this environment.
 Outcome run(const std::vector<std::string> &args, const std::vector<std::string> &env,
-        const fs::path &cwd)
+            const fs::path &cwd)
 {
 	std::vector<char *> argv;
 	for (const std::string &a : args)
@@ -86,7 +83,7 @@ Outcome run(const std::vector<std::string> &args, const std::vector<std::string>
 		throw std::runtime_error("waitpid failed");
 
 	Outcome result{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus),
-	           readAll(out), readAll(err)};
+	               readAll(out), readAll(err)};
 	std::fclose(out);
 	std::fclose(err);
 	return result;
@@ -105,9 +102,11 @@ void writeFile(const fs::path &path, const std::string &data)
 
 // Every entry below dir, by relative path: a file's bytes, "<dir>" for a
 // directory, "-> target" for a symbolic link.
-std::map<std::string, std::string> tree(const fs::path &dir)
+using Tree = std::map<std::string, std::string>;
+
+Tree tree(const fs::path &dir)
 {
-	std::map<std::string, std::string> entries;
+	Tree entries;
 	for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir)) {
 		std::string name = e.path().lexically_relative(dir).string();
 		if (e.is_symlink())
@@ -125,17 +124,7 @@ std::string encrypted(const std::string &flag)
 {
 	std::string output = flag;
 	for (std::size_t i = 0; i < output.length(); i++)
-		output[i] = static_cast<char>(output[i] ^ keyBytes[i % keyBytes.length()]);
-	return output;
-}
-
-std::string fromHex(const std::string &hex)
-{
-	std::string output;
-	std::istringstream in(hex);
-	unsigned int byte;
-	while (in >> std::hex >> byte)
-		output.push_back(static_cast<char>(byte));
+		output[i] = static_cast<char>(output[i] ^ shippedKeyBytes[i % shippedKeyBytes.length()]);
 	return output;
 }
 
@@ -163,7 +152,7 @@ protected:
 	}
 
 	Outcome runIn(const std::vector<std::string> &args,
-	          const std::vector<std::string> &env = {})
+	              const std::vector<std::string> &env = {})
 	{
 		return run(args, env, dir);
 	}
@@ -227,8 +216,7 @@ TEST_F(EndToEnd, UsageErrorLeavesExistingOutputFileUnchanged)
 	Outcome r = runIn({"sample", "a", "b"}, {"OUTPUT_DIR=" + dir.string()});
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, usageLine);
-	EXPECT_EQ(tree(dir), (std::map<std::string, std::string>{
-	                         {"encrypted_output.txt", "earlier run"}}));
+	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "earlier run"}}));
 }
 
 // Encryption
@@ -247,8 +235,7 @@ TEST_P(Encryption, WritesExactlyTheEncryptedBytesAndNothingElse)
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(tree(dir), (std::map<std::string, std::string>{
-	                         {"encrypted_output.txt", fromHex(GetParam().expectedHex)}}));
+	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", fromHex(GetParam().expectedHex)}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, Encryption, testing::Values(
@@ -261,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, Encryption, testing::Values(
              "41 39 d8 40 6f f4 82 f7 d4 5e 36 dd 97 7a 40 2f 70 14 ee 4f 27 b9"},
     FlagCase{"NewlineIsEncrypted", "a\nb", "63 67 fc"},
     FlagCase{"BytesAbove127", "\xc3\xa9\xe2\x82\xac", "c1 c4 7c b9 bb"},
-    FlagCase{"FlagEqualToKeyGivesZeroBytes", keyBytes,
+    FlagCase{"FlagEqualToKeyGivesZeroBytes", shippedKeyBytes,
              "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     FlagCase{"OptionLookingFlagIsJustAFlag", "--help", "2f 40 f6 5e 7b b4"}),
     ByName());
@@ -318,7 +305,7 @@ class OutputDir : public EndToEnd, public testing::WithParamInterface<OutputDirC
 TEST_P(OutputDir, PutsTheFileWhereTheVariableSays)
 {
 	const OutputDirCase &c = GetParam();
-	std::map<std::string, std::string> expected{{c.expectedFile, "\x43"}};
+	Tree expected{{c.expectedFile, "\x43"}};
 	if (!c.made.empty()) {
 		fs::create_directories(dir / c.made);
 		for (fs::path p = c.made; !p.empty(); p = p.parent_path())
@@ -386,7 +373,7 @@ TEST_P(OpenFailure, ReportsItAndChangesNoFile)
 	if (c.needsUnprivileged && isRoot())
 		GTEST_SKIP() << "root is not refused by permissions";
 	c.prepare(dir);
-	std::map<std::string, std::string> before = tree(dir);
+	Tree before = tree(dir);
 
 	Outcome r = runIn({"sample", "A"}, {"OUTPUT_DIR=" + (dir / c.outputDir).string()});
 	EXPECT_EQ(r.status, 1);
@@ -431,8 +418,7 @@ TEST_P(WriteFailure, ReportsItAndExitsWithStatusOne)
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, writeError);
 	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(tree(dir), (std::map<std::string, std::string>{
-	                         {"encrypted_output.txt", "-> /dev/full"}}));
+	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "-> /dev/full"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(

@@ -1,6 +1,6 @@
 #include "sample.cpp"
 
-#include "case_names.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,6 @@
 #include <string>
 
 namespace sample_test {
-
-// "02 6d ff" -> the three bytes 0x02 0x6d 0xff.
-std::string bytes(const std::string &hex)
-{
-	std::string output;
-	for (std::size_t i = 0; i < hex.length(); i += 3)
-		output.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-	return output;
-}
 
 std::string hex(const std::string &data)
 {
@@ -30,8 +21,6 @@ std::string hex(const std::string &data)
 	}
 	return output;
 }
-
-const std::string shippedKeyBytes = bytes("02 6d 9e 3b 17 c4 f0 a8 e5 2d 69 b3 a7 0e 1f 4c");
 
 struct Case {
 	const char *name;
@@ -120,18 +109,18 @@ TEST_P(RepeatingKeyXor, GivesBackTheFlagWhenAppliedTwice)
 INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXor, testing::Values(
     XorCase{"EmptyFlag", "", shippedKeyBytes, ""},
     XorCase{"EmptyFlagAndEmptyKey", "", "", ""},
-    XorCase{"OneLetter", "A", shippedKeyBytes, bytes("43")},
+    XorCase{"OneLetter", "A", shippedKeyBytes, fromHex("43")},
     XorCase{"ShortFlagUsesFirstKeyBytes", std::string(3, '\0'), shippedKeyBytes,
-            bytes("02 6d 9e")},
+            fromHex("02 6d 9e")},
     XorCase{"SeventeenthByteUsesFirstKeyByteAgain", std::string(17, '\0'),
-            shippedKeyBytes, shippedKeyBytes + bytes("02")},
+            shippedKeyBytes, shippedKeyBytes + fromHex("02")},
     XorCase{"FlagEqualToKeyGivesZeroBytes", shippedKeyBytes, shippedKeyBytes,
             std::string(16, '\0')},
-    XorCase{"HighBytesStayEightBits", bytes("ff 80 7f"), bytes("01 7f"),
-            bytes("fe ff 7e")},
-    XorCase{"NewlineIsAnOrdinaryByte", "\n\n", shippedKeyBytes, bytes("08 67")},
-    XorCase{"KeyOfOtherLengthRepeats", "abcdefg", bytes("01 02 03"),
-            bytes("60 60 60 65 67 65 66")}),
+    XorCase{"HighBytesStayEightBits", fromHex("ff 80 7f"), fromHex("01 7f"),
+            fromHex("fe ff 7e")},
+    XorCase{"NewlineIsAnOrdinaryByte", "\n\n", shippedKeyBytes, fromHex("08 67")},
+    XorCase{"KeyOfOtherLengthRepeats", "abcdefg", fromHex("01 02 03"),
+            fromHex("60 60 60 65 67 65 66")}),
     ByName());
 
 TEST(FunctionB, RefusesEmptyKeyBytesForNonEmptyFlag)

@@ -1,0 +1,46 @@
+// What both test programs share. The parameterized cases, declared in this
+// namespace, carry a `name`: it names the generated test and is what
+// GoogleTest prints for its parameter.
+#ifndef TEST_SUPPORT_H
+#define TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace sample_test {
+
+struct ByName {
+	template <typename Case>
+	std::string operator()(const testing::TestParamInfo<Case> &info) const
+	{
+		return info.param.name;
+	}
+};
+
+template <typename Case>
+auto operator<<(std::ostream &os, const Case &c) -> decltype(c.name, os)
+{
+	return os << c.name;
+}
+
+// "02 6d ff" -> the three bytes 0x02 0x6d 0xff.
+inline std::string fromHex(const std::string &hex)
+{
+	std::string output;
+	std::istringstream in(hex);
+	unsigned int byte;
+	while (in >> std::hex >> byte)
+		output.push_back(static_cast<char>(byte));
+	return output;
+}
+
+// What the shipped key text decodes to; the tests are built with that key.
+inline const std::string shippedKeyBytes =
+    fromHex("02 6d 9e 3b 17 c4 f0 a8 e5 2d 69 b3 a7 0e 1f 4c");
+
+} // namespace sample_test
+
+#endif
