@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -56,24 +55,28 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 	if (processedKey.empty() && !flag.empty())
 		throw std::invalid_argument("function_B: empty key bytes");
 
-	std::string output;
-	output.reserve(flag.length());
+	// Sized once, and the key position wraps without a division per byte.
+	std::string output(flag.length(), '\0');
+	std::size_t k = 0;
 	for (std::size_t i = 0; i < flag.length(); i++) {
 		auto encodedChar = static_cast<unsigned char>(
 		    static_cast<unsigned char>(flag[i]) ^
-		    static_cast<unsigned char>(processedKey[i % processedKey.length()]));
-		output.push_back(static_cast<char>(encodedChar));
+		    static_cast<unsigned char>(processedKey[k]));
+		output[i] = static_cast<char>(encodedChar);
+		if (++k == processedKey.length())
+			k = 0;
 	}
 	return output;
 }
 
 #ifndef SAMPLE_NO_MAIN
+// C stdio rather than iostreams: their locale set-up would cost more than
+// the whole run of this program.
 int main(int argc, char *argv[])
 {
 	if (argc != 2) {
 		// An empty argument vector has no program name to show.
-		std::cerr << "Usage: " << (argc > 0 ? argv[0] : "sample") << " <flag>"
-		          << std::endl;
+		std::fprintf(stderr, "Usage: %s <flag>\n", argc > 0 ? argv[0] : "sample");
 		return 1;
 	}
 
@@ -89,18 +92,16 @@ int main(int argc, char *argv[])
 	std::string processedKey = function_A(encryptionKey);
 	std::string encryptedFlag = function_B(flag, processedKey);
 
-	std::ofstream outputFile(outputFileName,
-	    std::ios::out | std::ios::trunc | std::ios::binary);
-	if (!outputFile) {
-		std::cerr << "Error opening output file." << std::endl;
+	std::FILE *outputFile = std::fopen(outputFileName.c_str(), "wb");
+	if (outputFile == nullptr) {
+		std::fputs("Error opening output file.\n", stderr);
 		return 1;
 	}
-	outputFile.write(encryptedFlag.data(),
-	    static_cast<std::streamsize>(encryptedFlag.length()));
+	bool written = std::fwrite(encryptedFlag.data(), 1, encryptedFlag.length(),
+	    outputFile) == encryptedFlag.length();
 	// A full disk or a quota often shows only when close flushes the buffer.
-	outputFile.close();
-	if (!outputFile) {
-		std::cerr << "Error writing output file." << std::endl;
+	if (std::fclose(outputFile) != 0 || !written) {
+		std::fputs("Error writing output file.\n", stderr);
 		return 1;
 	}
 	return 0;
