@@ -1,0 +1,29 @@
+# Installs the build tree BUILD_DIR under a fresh prefix and expects the
+# program and its man page at their usual places there.
+#
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DBINARY=... -DPAGE=... -P install.cmake
+
+foreach(required BUILD_DIR WORK_DIR BINARY PAGE)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "install failed:\n${out}")
+endif()
+
+foreach(pair IN ITEMS "bin/sample=${BINARY}" "share/man/man1/sample.1=${PAGE}")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 installed)
+  list(GET pair 1 original)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                          "${WORK_DIR}/${installed}" "${original}"
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${WORK_DIR}/${installed} is missing or differs from ${original}")
+  endif()
+endforeach()

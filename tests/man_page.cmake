@@ -1,0 +1,31 @@
+# Expects groff to format the man page PAGE without a warning, and the
+# page to state each of the program's messages as the program prints it.
+#
+# cmake -DGROFF=... -DPAGE=... -P man_page.cmake
+
+foreach(required GROFF PAGE)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${GROFF}" -man -ww -z "${PAGE}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "groff -man -ww -z ${PAGE}: status ${result}\n${out}")
+endif()
+
+# A long line length keeps each message on one line of the rendered text.
+execute_process(COMMAND "${GROFF}" -man -Tascii -P-cbu -rLL=200n "${PAGE}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE text ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "groff -Tascii ${PAGE} failed: ${err}")
+endif()
+foreach(expected IN ITEMS "Usage: name <flag>" "Error opening output file."
+                          "Error writing output file." "OUTPUT_DIR"
+                          "encrypted_output.txt" "ENCRYPTION_KEY")
+  string(FIND "${text}" "${expected}" position)
+  if(position EQUAL -1)
+    message(FATAL_ERROR "${PAGE} does not show \"${expected}\":\n${text}")
+  endif()
+endforeach()
