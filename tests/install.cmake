@@ -16,14 +16,14 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "install failed:\n${out}")
 endif()
 
-foreach(pair IN ITEMS "bin/sample=${BINARY}" "share/man/man1/sample.1=${PAGE}")
-  string(REPLACE "=" ";" pair "${pair}")
-  list(GET pair 0 installed)
-  list(GET pair 1 original)
+function(expect_installed installed original)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
                           "${WORK_DIR}/${installed}" "${original}"
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${WORK_DIR}/${installed} is missing or differs from ${original}")
   endif()
-endforeach()
+endfunction()
+
+expect_installed(bin/sample "${BINARY}")
+expect_installed(share/man/man1/sample.1 "${PAGE}")
