@@ -71,12 +71,13 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 
 #ifndef SAMPLE_NO_MAIN
 // C stdio rather than iostreams: their locale set-up would cost more than
-// the whole run of this program.
-int main(int argc, char *argv[])
+// the whole run of this program. function_B throws only for empty key bytes,
+// and main always passes sixteen.
+int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 {
 	if (argc != 2) {
 		// An empty argument vector has no program name to show.
-		std::fprintf(stderr, "Usage: %s <flag>\n", argc > 0 ? argv[0] : "sample");
+		(void)std::fprintf(stderr, "Usage: %s <flag>\n", argc > 0 ? argv[0] : "sample");
 		return 1;
 	}
 
@@ -94,14 +95,14 @@ int main(int argc, char *argv[])
 
 	std::FILE *outputFile = std::fopen(outputFileName.c_str(), "wb");
 	if (outputFile == nullptr) {
-		std::fputs("Error opening output file.\n", stderr);
+		(void)std::fputs("Error opening output file.\n", stderr);
 		return 1;
 	}
 	bool written = std::fwrite(encryptedFlag.data(), 1, encryptedFlag.length(),
 	    outputFile) == encryptedFlag.length();
 	// A full disk or a quota often shows only when close flushes the buffer.
 	if (std::fclose(outputFile) != 0 || !written) {
-		std::fputs("Error writing output file.\n", stderr);
+		(void)std::fputs("Error writing output file.\n", stderr);
 		return 1;
 	}
 	return 0;
