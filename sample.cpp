@@ -71,8 +71,8 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 
 #ifndef SAMPLE_NO_MAIN
 // C stdio rather than iostreams: their locale set-up would cost more than
-// the whole run of this program. function_B throws only for empty key bytes,
-// and main always passes sixteen.
+// the whole run of this program. Nothing here catches an exception:
+// function_B throws only for empty key bytes, and main always passes sixteen.
 int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 {
 	if (argc != 2) {
