@@ -2,9 +2,6 @@
 // often empty environment, so the strict settings live in the binary; an
 // ASAN_OPTIONS or UBSAN_OPTIONS given by hand still overrides them.
 
-extern "C" const char *__asan_default_options();
-extern "C" const char *__ubsan_default_options();
-
 extern "C" const char *__asan_default_options()
 {
 	return "detect_leaks=1:detect_stack_use_after_return=1:"
