@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -71,8 +72,10 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 
 #ifndef SAMPLE_NO_MAIN
 // C stdio rather than iostreams: their locale set-up would cost more than
-// the whole run of this program. Nothing here catches an exception:
-// function_B throws only for empty key bytes, and main always passes sixteen.
+// the whole run of this program. Exhausted memory is the one error caught:
+// function_A cannot fail on a key text that the build accepted, and
+// function_B throws only for empty key bytes, while main always passes
+// sixteen.
 int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 {
 	if (argc != 2) {
@@ -81,17 +84,26 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 		return 1;
 	}
 
-	std::string encryptionKey = ENCRYPTION_KEY;
-	std::string flag = argv[1];
+	// Empty strings allocate nothing; declared here, these two outlive the
+	// try block.
+	std::string outputFileName;
+	std::string encryptedFlag;
+	try {
+		std::string encryptionKey = ENCRYPTION_KEY;
+		std::string flag = argv[1];
 
-	const char *outputDir = std::getenv("OUTPUT_DIR");
-	if (outputDir == nullptr)
-		outputDir = ".";
-	std::string outputFileName = std::string(outputDir) + "/encrypted_output.txt";
+		const char *outputDir = std::getenv("OUTPUT_DIR");
+		if (outputDir == nullptr)
+			outputDir = ".";
+		outputFileName = std::string(outputDir) + "/encrypted_output.txt";
 
-	std::reverse(encryptionKey.begin(), encryptionKey.end());
-	std::string processedKey = function_A(encryptionKey);
-	std::string encryptedFlag = function_B(flag, processedKey);
+		std::reverse(encryptionKey.begin(), encryptionKey.end());
+		std::string processedKey = function_A(encryptionKey);
+		encryptedFlag = function_B(flag, processedKey);
+	} catch (const std::bad_alloc &) {
+		(void)std::fputs("Error allocating memory.\n", stderr);
+		return 1;
+	}
 
 	std::FILE *outputFile = std::fopen(outputFileName.c_str(), "wb");
 	if (outputFile == nullptr) {

@@ -22,7 +22,8 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "groff -Tascii ${PAGE} failed: ${err}")
 endif()
 foreach(expected IN ITEMS "Usage: name <flag>" "Error opening output file."
-                          "Error writing output file." "OUTPUT_DIR"
+                          "Error writing output file." "Error allocating memory."
+                          "OUTPUT_DIR"
                           "encrypted_output.txt" "ENCRYPTION_KEY")
   string(FIND "${text}" "${expected}" position)
   if(position EQUAL -1)
