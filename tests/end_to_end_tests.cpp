@@ -2,162 +2,88 @@
 // fresh directory, and checks its status, both output streams and every file
 // left behind. The expected bytes are those of the shipped key text.
 
-#include "test_support.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace sample_test {
 
-const std::string usageLine = "Usage: sample <flag>\n";
-const std::string openError = "Error opening output file.\n";
-const std::string writeError = "Error writing output file.\n";
+// Root is not refused by permissions, so as root the permission cases run
+// the program as the unprivileged user nobody, with no supplementary group,
+// on a tree that nobody owns: the modes then stop it as they stop an owner.
+constexpr uid_t nobodyUid = 65534;
+constexpr gid_t nobodyGid = 65534;
 
-struct Outcome {
-	int status;
-	std::string out;
-	std::string err;
-};
+const std::string noUnprivilegedUser = "running as root, and cannot switch to user " +
+                                       std::to_string(nobodyUid) +
+                                       " to be refused by permissions: ";
 
-std::string readAll(std::FILE *f)
+const char *becomeNobody()
 {
-	std::rewind(f);
-	std::string data;
-	char buf[4096];
-	std::size_t n;
-	while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-		data.append(buf, n);
-	return data;
+	if (setgroups(0, nullptr) == -1)
+		return "setgroups";
+	if (setgid(nobodyGid) == -1)
+		return "setgid";
+	if (setuid(nobodyUid) == -1)
+		return "setuid";
+	return nullptr;
 }
 
-// Starts the program with exactly these words as its argument vector (an
-// empty list gives it none at all) and exactly this environment.
-Outcome run(const std::vector<std::string> &args, const std::vector<std::string> &env,
-            const fs::path &cwd)
+void giveToNobody(const fs::path &dir)
 {
-	std::vector<char *> argv;
-	for (const std::string &a : args)
-		argv.push_back(const_cast<char *>(a.c_str()));
-	argv.push_back(nullptr);
-	std::vector<char *> envp;
-	for (const std::string &e : env)
-		envp.push_back(const_cast<char *>(e.c_str()));
-	envp.push_back(nullptr);
-
-	std::FILE *out = std::tmpfile();
-	std::FILE *err = std::tmpfile();
-	if (out == nullptr || err == nullptr)
-		throw std::runtime_error("tmpfile failed");
-
-	pid_t pid = fork();
-	if (pid == -1)
-		throw std::runtime_error("fork failed");
-	if (pid == 0) {
-		if (chdir(cwd.c_str()) == -1 || dup2(fileno(out), STDOUT_FILENO) == -1 ||
-		    dup2(fileno(err), STDERR_FILENO) == -1)
-			_exit(126);
-		execve(SAMPLE_BINARY, argv.data(), envp.data());
-		_exit(127);
-	}
-	int wstatus;
-	if (waitpid(pid, &wstatus, 0) != pid)
-		throw std::runtime_error("waitpid failed");
-
-	Outcome result{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus),
-	               readAll(out), readAll(err)};
-	std::fclose(out);
-	std::fclose(err);
-	return result;
-}
-
-std::string readFile(const fs::path &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path &path, const std::string &data)
-{
-	std::ofstream(path, std::ios::binary) << data;
-}
-
-// Every entry below dir, by relative path: a file's bytes, "<dir>" for a
-// directory, "-> target" for a symbolic link.
-using Tree = std::map<std::string, std::string>;
-
-Tree tree(const fs::path &dir)
-{
-	Tree entries;
-	for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir)) {
-		std::string name = e.path().lexically_relative(dir).string();
-		if (e.is_symlink())
-			entries[name] = "-> " + fs::read_symlink(e.path()).string();
-		else if (e.is_directory())
-			entries[name] = "<dir>";
-		else
-			entries[name] = readFile(e.path());
-	}
-	return entries;
-}
-
-// What the shipped key makes of a flag, for flags too long to spell out.
-std::string encrypted(const std::string &flag)
-{
-	std::string output = flag;
-	for (std::size_t i = 0; i < output.length(); i++)
-		output[i] = static_cast<char>(output[i] ^ shippedKeyBytes[i % shippedKeyBytes.length()]);
-	return output;
-}
-
-bool isRoot()
-{
-	return geteuid() == 0;
+	if (lchown(dir.c_str(), nobodyUid, nobodyGid) == -1)
+		throw std::runtime_error("lchown " + dir.string());
+	for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir))
+		if (lchown(e.path().c_str(), nobodyUid, nobodyGid) == -1)
+			throw std::runtime_error("lchown " + e.path().string());
 }
 
 class EndToEnd : public testing::Test {
 protected:
-	void SetUp() override
-	{
-		std::string pattern = (fs::temp_directory_path() / "sample-test-XXXXXX").string();
-		ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-		dir = pattern;
-	}
-
-	void TearDown() override
-	{
-		// Tests take write access away; give it back so that the tree goes.
-		for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir))
-			if (e.is_directory() && !e.is_symlink())
-				fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-		fs::remove_all(dir);
-	}
-
 	Outcome runIn(const std::vector<std::string> &args,
-	              const std::vector<std::string> &env = {})
+	              const std::vector<std::string> &env = {},
+	              const ChildSetup &setup = nullptr)
 	{
-		return run(args, env, dir);
+		return run(SAMPLE_BINARY, args, env, dir, setup);
 	}
 
-	fs::path dir;
+	// As root, runs the program as nobody, from a copy, since the build tree
+	// may lie where nobody cannot reach. A status of setupFailed says that
+	// the switch is not possible here.
+	Outcome runUnprivileged(const std::vector<std::string> &args,
+	                        const std::vector<std::string> &env)
+	{
+		if (geteuid() != 0)
+			return runIn(args, env);
+		fs::path program = binDir.emplace().path() / "sample";
+		fs::copy_file(SAMPLE_BINARY, program);
+		const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
+		                             fs::perms::group_exec | fs::perms::others_read |
+		                             fs::perms::others_exec;
+		fs::permissions(binDir->path(), readAndRun);
+		fs::permissions(program, readAndRun);
+		giveToNobody(dir);
+		return run(program, args, env, dir, becomeNobody);
+	}
+
+	TempDir scratch;
+	const fs::path &dir = scratch.path();
+
+private:
+	std::optional<TempDir> binDir;
 };
 
 // Command line
@@ -255,9 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, Encryption, testing::Values(
 
 TEST_F(EndToEnd, LongestArgumentLinuxPassesIsEncryptedWhole)
 {
-	std::string flag;
-	for (int i = 0; i < 131071; i++)
-		flag.push_back(static_cast<char>('!' + i % 94));
+	std::string flag = printableFlag(longestArgument);
 	Outcome r = runIn({"sample", flag});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
@@ -370,12 +294,14 @@ class OpenFailure : public EndToEnd, public testing::WithParamInterface<FailureC
 TEST_P(OpenFailure, ReportsItAndChangesNoFile)
 {
 	const FailureCase &c = GetParam();
-	if (c.needsUnprivileged && isRoot())
-		GTEST_SKIP() << "root is not refused by permissions";
 	c.prepare(dir);
 	Tree before = tree(dir);
 
-	Outcome r = runIn({"sample", "A"}, {"OUTPUT_DIR=" + (dir / c.outputDir).string()});
+	const std::vector<std::string> args{"sample", "A"};
+	const std::vector<std::string> env{"OUTPUT_DIR=" + (dir / c.outputDir).string()};
+	Outcome r = c.needsUnprivileged ? runUnprivileged(args, env) : runIn(args, env);
+	if (r.status == setupFailed)
+		GTEST_SKIP() << noUnprivilegedUser << r.err;
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, openError);
 	EXPECT_EQ(r.out, "");
@@ -403,6 +329,18 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailure, testing::Values(
                 "", true}),
     ByName());
 
+// Shows that the unprivileged runs above are refused by the modes alone.
+TEST_F(EndToEnd, UnprivilegedRunWritesWhereTheModesAllow)
+{
+	Outcome r = runUnprivileged({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()});
+	if (r.status == setupFailed)
+		GTEST_SKIP() << noUnprivilegedUser << r.err;
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "\x43"}}));
+}
+
 struct WriteFailureCase {
 	const char *name;
 	std::size_t flagLength;
@@ -425,5 +363,93 @@ INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(
     WriteFailureCase{"SmallFlagFailsAtClose", 1},
     WriteFailureCase{"LargeFlagFailsAtWrite", 100000}),
     ByName());
+
+// Exhausted memory
+
+class ExhaustedMemory : public EndToEnd {
+protected:
+	void SetUp() override
+	{
+#ifdef SAMPLE_SANITIZED
+		GTEST_SKIP() << "the sanitizers' shadow memory does not fit under a data limit";
+#endif
+	}
+
+	static constexpr rlim_t KiB = 1024;
+
+	// The smallest data limit, to 4 KiB, at which the program runs a short
+	// flag. The limit counts the data segment and the heap that the C
+	// library sets up before main too, and below it a run dies before main,
+	// where no program can report anything. It is found rather than assumed,
+	// as it differs between builds.
+	static rlim_t startUpFloor()
+	{
+		static const rlim_t floor = [] {
+			TempDir cwd;
+			auto starts = [&cwd](rlim_t limit) {
+				return run(SAMPLE_BINARY, {"sample", "A"}, {}, cwd.path(),
+				           dataLimit(limit)).status == 0;
+			};
+			rlim_t fails = 0;
+			rlim_t runs = 64 * KiB;
+			while (!starts(runs)) {
+				fails = runs;
+				runs *= 2;
+				if (runs > 1024 * 1024 * KiB)
+					throw std::runtime_error("sample does not run under a 1 GiB data limit");
+			}
+			while (runs - fails > 4 * KiB) {
+				rlim_t middle = (fails + (runs - fails) / 2) / (4 * KiB) * (4 * KiB);
+				(starts(middle) ? runs : fails) = middle;
+			}
+			return runs;
+		}();
+		return floor;
+	}
+
+	Outcome runUnder(rlim_t limit, const std::string &flag)
+	{
+		return runIn({"sample", flag}, {"OUTPUT_DIR=" + dir.string()}, dataLimit(limit));
+	}
+};
+
+TEST_F(ExhaustedMemory, IsReportedInOneLineAndCreatesNoFile)
+{
+	// Less than one more copy of the flag fits above what start-up takes.
+	Outcome r = runUnder(startUpFloor() + 64 * KiB, printableFlag(longestArgument));
+	EXPECT_FALSE(r.signalled);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, allocationError);
+	EXPECT_EQ(r.out, "");
+	EXPECT_TRUE(tree(dir).empty());
+}
+
+TEST_F(ExhaustedMemory, UnderEveryLimitTheRunSucceedsOrReportsIt)
+{
+	const std::string flag = printableFlag(longestArgument);
+	const rlim_t floor = startUpFloor();
+	bool succeeded = false;
+	bool failed = false;
+	for (rlim_t limit = floor; limit <= floor + 512 * KiB; limit += 8 * KiB) {
+		SCOPED_TRACE("data limit of " + std::to_string(limit / KiB) + " KiB");
+		fs::remove(dir / "encrypted_output.txt");
+		Outcome r = runUnder(limit, flag);
+		EXPECT_FALSE(r.signalled);
+		EXPECT_EQ(r.out, "");
+		if (r.status == 0) {
+			succeeded = true;
+			EXPECT_EQ(r.err, "");
+			EXPECT_TRUE(readFile(dir / "encrypted_output.txt") == encrypted(flag));
+		} else {
+			failed = true;
+			EXPECT_EQ(r.status, 1);
+			EXPECT_EQ(r.err, allocationError);
+			EXPECT_TRUE(tree(dir).empty());
+		}
+	}
+	// Otherwise the limits never crossed the point where the copies fit.
+	EXPECT_TRUE(succeeded);
+	EXPECT_TRUE(failed);
+}
 
 } // namespace sample_test
