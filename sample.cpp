@@ -56,16 +56,32 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 	if (processedKey.empty() && !flag.empty())
 		throw std::invalid_argument("function_B: empty key bytes");
 
-	// Sized once, and the key position wraps without a division per byte.
-	std::string output(flag.length(), '\0');
+	std::string output;
+	if (flag.empty())
+		return output;
+	output.reserve(flag.length());
+
+	// The flag is encoded a block at a time against the key bytes repeated
+	// from the key position at which the block starts, into a buffer of its
+	// own. The inner loop then needs no division, wrap test or bounds check,
+	// and nothing it writes can alias what it reads, so the compiler makes
+	// vector code of it.
+	constexpr std::size_t blockLength = 256;
+	const std::size_t keyLength = processedKey.length();
+	std::string pattern(std::min(blockLength, flag.length()) + keyLength - 1, '\0');
+	for (std::size_t i = 0; i < pattern.length(); i++)
+		pattern[i] = processedKey[i % keyLength];
+
+	const auto *in = reinterpret_cast<const unsigned char *>(flag.data());
+	const auto *key = reinterpret_cast<const unsigned char *>(pattern.data());
+	unsigned char block[blockLength];
 	std::size_t k = 0;
-	for (std::size_t i = 0; i < flag.length(); i++) {
-		auto encodedChar = static_cast<unsigned char>(
-		    static_cast<unsigned char>(flag[i]) ^
-		    static_cast<unsigned char>(processedKey[k]));
-		output[i] = static_cast<char>(encodedChar);
-		if (++k == processedKey.length())
-			k = 0;
+	for (std::size_t start = 0; start < flag.length(); start += blockLength) {
+		const std::size_t length = std::min(blockLength, flag.length() - start);
+		for (std::size_t i = 0; i < length; i++)
+			block[i] = in[start + i] ^ key[k + i];
+		output.append(reinterpret_cast<const char *>(block), length);
+		k = (k + blockLength) % keyLength;
 	}
 	return output;
 }
@@ -110,9 +126,12 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 		(void)std::fputs("Error opening output file.\n", stderr);
 		return 1;
 	}
+	// Unbuffered, the whole flag goes out in one write. Should this fail, the
+	// buffered stream still writes every byte, so the result is not needed.
+	(void)std::setvbuf(outputFile, nullptr, _IONBF, 0);
 	bool written = std::fwrite(encryptedFlag.data(), 1, encryptedFlag.length(),
 	    outputFile) == encryptedFlag.length();
-	// A full disk or a quota often shows only when close flushes the buffer.
+	// Some file systems report a full disk or a quota only at close.
 	if (std::fclose(outputFile) != 0 || !written) {
 		(void)std::fputs("Error writing output file.\n", stderr);
 		return 1;

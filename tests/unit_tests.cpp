@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace sample_test {
 
@@ -122,6 +123,43 @@ INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXor, testing::Values(
     XorCase{"KeyOfOtherLengthRepeats", "abcdefg", fromHex("01 02 03"),
             fromHex("60 60 60 65 67 65 66")}),
     ByName());
+
+// Distinct bytes that are not simply their position.
+std::string bytesOfLength(std::size_t length, unsigned int seed)
+{
+	std::string output;
+	for (std::size_t i = 0; i < length; i++)
+		output.push_back(static_cast<char>((i * 7 + seed) * 13 % 256));
+	return output;
+}
+
+// Flags either side of the lengths the XOR works through at a time, and keys
+// that do and do not divide them, against the per-byte rule itself.
+using Lengths = std::tuple<std::size_t, std::size_t>;
+
+class RepeatingKeyXorLengths : public testing::TestWithParam<Lengths> {};
+
+TEST_P(RepeatingKeyXorLengths, CombinesEachFlagByteWithTheKeyByteAtItsPosition)
+{
+	const auto [flagLength, keyLength] = GetParam();
+	const std::string flag = bytesOfLength(flagLength, 1);
+	const std::string processedKey = bytesOfLength(keyLength, 5);
+	std::string expected = flag;
+	for (std::size_t i = 0; i < expected.length(); i++)
+		expected[i] = static_cast<char>(expected[i] ^ processedKey[i % keyLength]);
+	EXPECT_EQ(hex(function_B(flag, processedKey)), hex(expected));
+}
+
+std::string flagAndKeyLength(const testing::TestParamInfo<Lengths> &lengths)
+{
+	return "Flag" + std::to_string(std::get<0>(lengths.param)) + "Key" +
+	       std::to_string(std::get<1>(lengths.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXorLengths,
+    testing::Combine(testing::Values(1, 15, 255, 256, 257, 511, 512, 513, 4097),
+                     testing::Values(1, 3, 16, 17, 255, 256, 257, 300)),
+    flagAndKeyLength);
 
 TEST(FunctionB, RefusesEmptyKeyBytesForNonEmptyFlag)
 {
