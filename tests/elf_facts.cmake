@@ -1,9 +1,10 @@
 # Checks the hardening that the linker leaves visible in the ELF file
-# BINARY, and with STATIC on, that it needs no loader and no library.
+# BINARY, with STATIC on, that it needs no loader and no library, and with
+# RELR on, that its relative relocations are packed.
 #
-# cmake -DREADELF=... -DBINARY=... -DSTATIC=ON|OFF -P elf_facts.cmake
+# cmake -DREADELF=... -DBINARY=... -DSTATIC=ON|OFF -DRELR=ON|OFF -P elf_facts.cmake
 
-foreach(required READELF BINARY STATIC)
+foreach(required READELF BINARY STATIC RELR)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "${required} is not set")
   endif()
@@ -37,6 +38,9 @@ expect(HAS "\n +GNU_STACK +[^\n]* RW  " "has a GNU_STACK segment that is not exe
 if(STATIC)
   expect(LACKS "\n +INTERP " "has no INTERP segment")
   expect(LACKS "\\(NEEDED\\)" "has no NEEDED entry")
+endif()
+if(RELR)
+  expect(HAS "\\(RELR\\) " "packs its relative relocations (DT_RELR)")
 endif()
 
 if(failed)
