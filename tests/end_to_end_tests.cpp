@@ -360,8 +360,8 @@ TEST_P(WriteFailure, ReportsItAndExitsWithStatusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(
-    WriteFailureCase{"SmallFlagFailsAtClose", 1},
-    WriteFailureCase{"LargeFlagFailsAtWrite", 100000}),
+    WriteFailureCase{"OneByteFlag", 1},
+    WriteFailureCase{"LongFlag", 100000}),
     ByName());
 
 // Exhausted memory
