@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
 {
 	static const char fileName[] = "/encrypted_output.txt";
 	unsigned char key[16];
-	const char *dir;
+	const char *dir, *flag;
 	size_t dirLength, flagLength, i;
 	int fd;
 
@@ -54,11 +54,12 @@ int main(int argc, char *argv[])
 		key[i] = (unsigned char)(hexValue(keyText[31 - 2 * i]) << 4 |
 		    hexValue(keyText[30 - 2 * i]));
 
-	flagLength = strlen(argv[1]);
+	flag = argv[1];
+	flagLength = strlen(flag);
 	if (flagLength > sizeof(output))
 		return fail("flag too long\n");
 	for (i = 0; i < flagLength; i++)
-		output[i] = (unsigned char)argv[1][i] ^ key[i % 16];
+		output[i] = (unsigned char)flag[i] ^ key[i % 16];
 
 	fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 	if (fd == -1)
