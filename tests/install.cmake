@@ -1,5 +1,5 @@
 # Installs the build tree BUILD_DIR under a fresh prefix and expects the
-# program and its man page at their usual places there.
+# program and its man page at their usual places there, and nothing else.
 #
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DBINARY=... -DPAGE=... -P install.cmake
 
@@ -27,3 +27,9 @@ endfunction()
 
 expect_installed(bin/sample "${BINARY}")
 expect_installed(share/man/man1/sample.1 "${PAGE}")
+
+file(GLOB_RECURSE installed RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
+list(SORT installed)
+if(NOT installed STREQUAL "bin/sample;share/man/man1/sample.1")
+  message(FATAL_ERROR "the prefix holds ${installed}")
+endif()

@@ -1,9 +1,10 @@
-# Expects groff to format the man page PAGE without a warning, and the
-# page to state each of the program's messages as the program prints it.
+# Expects groff to format the man page PAGE without a warning, the page to
+# state each of the program's messages as the program prints it, and its
+# header to carry the project's VERSION.
 #
-# cmake -DGROFF=... -DPAGE=... -P man_page.cmake
+# cmake -DGROFF=... -DPAGE=... -DVERSION=... -P man_page.cmake
 
-foreach(required GROFF PAGE)
+foreach(required GROFF PAGE VERSION)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "${required} is not set")
   endif()
@@ -23,7 +24,7 @@ if(NOT result EQUAL 0)
 endif()
 foreach(expected IN ITEMS "Usage: name <flag>" "Error opening output file."
                           "Error writing output file." "Error allocating memory."
-                          "OUTPUT_DIR"
+                          "OUTPUT_DIR" "sample ${VERSION}"
                           "encrypted_output.txt" "ENCRYPTION_KEY")
   string(FIND "${text}" "${expected}" position)
   if(position EQUAL -1)

@@ -1,0 +1,83 @@
+# Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
+# and checks the release archive ARCHIVE.tar.gz: exactly the expected
+# entries in one folder named ARCHIVE; a stripped program, static with
+# STATIC on, that encrypts a flag to the exact bytes; the man page with
+# VERSION in its header; the README; and the time of every entry taken from
+# SOURCE_DATE_EPOCH. The work goes when the checks pass, so that no stray
+# archive is left in the tree.
+#
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DARCHIVE=... -DVERSION=... -DREADME=...
+#       -DREADELF=... -DSTATIC=ON|OFF -P release_archive.cmake
+
+foreach(required BUILD_DIR WORK_DIR ARCHIVE VERSION README READELF STATIC)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+# run(what dir command...): runs the command in dir and stops on a failure;
+# its standard output is left in `out`.
+function(run what dir)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${result}):\n${output}${err}")
+  endif()
+  set(out "${output}" PARENT_SCOPE)
+endfunction()
+
+set(epoch 1700000000)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/extracted")
+run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
+    "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
+set(archive "${WORK_DIR}/${ARCHIVE}.tar.gz")
+if(NOT EXISTS "${archive}")
+  message(FATAL_ERROR "cpack made no ${ARCHIVE}.tar.gz:\n${out}")
+endif()
+
+run("listing the archive" "${WORK_DIR}" "${CMAKE_COMMAND}" -E tar tzf "${archive}")
+string(REGEX REPLACE "\n$" "" listed "${out}")
+string(REPLACE "\n" ";" listed "${listed}")
+list(TRANSFORM listed REPLACE "/$" "")
+list(SORT listed)
+set(expected README.md bin bin/sample share share/man share/man/man1 share/man/man1/sample.1)
+list(TRANSFORM expected PREPEND "${ARCHIVE}/")
+if(NOT listed STREQUAL expected)
+  message(FATAL_ERROR "the archive holds\n  ${listed}\nnot\n  ${expected}")
+endif()
+
+run("extracting the archive" "${WORK_DIR}/extracted"
+    "${CMAKE_COMMAND}" -E tar xzf "${archive}")
+set(top "${WORK_DIR}/extracted/${ARCHIVE}")
+
+run("readelf" "${WORK_DIR}" "${READELF}" --wide --section-headers --program-headers "${top}/bin/sample")
+if(out MATCHES "\\.symtab")
+  message(FATAL_ERROR "bin/sample is not stripped")
+endif()
+if(STATIC AND out MATCHES "\n +INTERP ")
+  message(FATAL_ERROR "bin/sample is not static")
+endif()
+
+# The shipped key makes these bytes of this flag.
+run("bin/sample" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
+    "${top}/bin/sample" "CTF{x0r_1s_n0t_crypt0}")
+file(READ "${WORK_DIR}/encrypted_output.txt" bytes HEX)
+if(NOT bytes STREQUAL "4139d8406ff482f7d45e36dd977a402f7014ee4f27b9")
+  message(FATAL_ERROR "bin/sample wrote ${bytes}")
+endif()
+
+file(STRINGS "${top}/share/man/man1/sample.1" header LIMIT_COUNT 1)
+if(NOT header MATCHES "^\\.TH SAMPLE 1 .*\"sample ${VERSION}\"")
+  message(FATAL_ERROR "the man page's header does not carry version ${VERSION}: ${header}")
+endif()
+run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files "${top}/README.md" "${README}")
+
+foreach(entry IN LISTS expected)
+  file(TIMESTAMP "${WORK_DIR}/extracted/${entry}" time "%s" UTC)
+  if(NOT time STREQUAL epoch)
+    message(FATAL_ERROR "${entry} has the time ${time}, not SOURCE_DATE_EPOCH ${epoch}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
