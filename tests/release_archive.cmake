@@ -9,22 +9,8 @@
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DARCHIVE=... -DVERSION=... -DREADME=...
 #       -DREADELF=... -DSTATIC=ON|OFF -P release_archive.cmake
 
-foreach(required BUILD_DIR WORK_DIR ARCHIVE VERSION README READELF STATIC)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
-
-# run(what dir command...): runs the command in dir and stops on a failure;
-# its standard output is left in `out`.
-function(run what dir)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${dir}"
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${result}):\n${output}${err}")
-  endif()
-  set(out "${output}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(BUILD_DIR WORK_DIR ARCHIVE VERSION README READELF STATIC)
 
 set(epoch 1700000000)
 file(REMOVE_RECURSE "${WORK_DIR}")

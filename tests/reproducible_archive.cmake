@@ -5,20 +5,8 @@
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DARCHIVE=... -P reproducible_archive.cmake
 
-foreach(required SOURCE_DIR WORK_DIR ARCHIVE)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
-
-# run(what dir command...): runs the command in dir and stops on a failure.
-function(run what dir)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${dir}"
-                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${result}):\n${out}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(SOURCE_DIR WORK_DIR ARCHIVE)
 
 find_program(GIT git)
 execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
@@ -36,8 +24,8 @@ foreach(tree_umask IN ITEMS "a:022" "second/much-longer-tree-name:077")
   string(REGEX REPLACE ".*:" "" umask "${tree_umask}")
   set(clone "${WORK_DIR}/${tree}")
   run("git clone" "${WORK_DIR}" "${GIT}" clone --quiet "${SOURCE_DIR}" "${clone}")
-  run("the release workflow in ${tree}" "${clone}" "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
-      sh -c "umask ${umask} && exec \"$0\" --workflow --preset release" "${CMAKE_COMMAND}")
+  run("the release workflow in ${tree}" "${clone}"
+      "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH sh -c "umask ${umask} && exec \"$0\" --workflow --preset release" "${CMAKE_COMMAND}")
   list(APPEND archives "${clone}/build-release/${ARCHIVE}.tar.gz")
   execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
 endforeach()
