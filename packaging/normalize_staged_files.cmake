@@ -21,21 +21,22 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not \"${epoch}\".")
 endif()
 
-# Directories and the files that install() made executable get 0755, the
-# rest 0644.
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE result ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${ARGV} failed: ${err}")
   endif()
 endfunction()
+
+# Directories and the files that install() made executable get 0755, the
+# rest 0644.
 run(find "${staged}" -type d -exec chmod 0755 {} +)
 run(find "${staged}" -type f -perm -u+x -exec chmod 0755 {} +)
 run(find "${staged}" -type f ! -perm -u+x -exec chmod 0644 {} +)
 
 if(epoch STREQUAL "")
-  message(STATUS "Neither SOURCE_DATE_EPOCH nor a git checkout: "
-                 "the archive keeps the times of this packaging.")
+  message(STATUS "SOURCE_DATE_EPOCH is unset and git gives no commit time for "
+                 "${CPACK_SAMPLE_SOURCE_DIR}: the archive keeps the times of this packaging.")
 else()
   message(STATUS "Archive entries take the time of ${origin}: ${epoch}")
   run(find "${staged}" -exec touch -h -d "@${epoch}" {} +)
