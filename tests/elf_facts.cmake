@@ -4,11 +4,8 @@
 #
 # cmake -DREADELF=... -DBINARY=... -DSTATIC=ON|OFF -DRELR=ON|OFF -P elf_facts.cmake
 
-foreach(required READELF BINARY STATIC RELR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(READELF BINARY STATIC RELR)
 
 execute_process(COMMAND "${READELF}" --wide --file-header --program-headers --dynamic
                         "${BINARY}"

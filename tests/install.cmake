@@ -3,18 +3,11 @@
 #
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DBINARY=... -DPAGE=... -P install.cmake
 
-foreach(required BUILD_DIR WORK_DIR BINARY PAGE)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(BUILD_DIR WORK_DIR BINARY PAGE)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "install failed:\n${out}")
-endif()
+run("install" "${BUILD_DIR}" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}")
 
 function(expect_installed installed original)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files

@@ -6,11 +6,8 @@
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
 #       -P key_setting.cmake
 
-foreach(required SOURCE_DIR WORK_DIR)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(SOURCE_DIR WORK_DIR)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")

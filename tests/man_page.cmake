@@ -4,11 +4,8 @@
 #
 # cmake -DGROFF=... -DPAGE=... -DVERSION=... -P man_page.cmake
 
-foreach(required GROFF PAGE VERSION)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(GROFF PAGE VERSION)
 
 execute_process(COMMAND "${GROFF}" -man -ww -z "${PAGE}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)

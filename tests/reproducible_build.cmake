@@ -4,11 +4,8 @@
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=...
 #       -DBUILD_TYPE=... -DSTATIC=ON|OFF -P reproducible_build.cmake
 
-foreach(required SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER BUILD_TYPE STATIC)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER BUILD_TYPE STATIC)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 # The program's build needs only the files at the top of the tree.
@@ -19,20 +16,11 @@ foreach(tree IN ITEMS "a" "second/much-longer-tree-name")
   set(source "${WORK_DIR}/${tree}/src")
   set(build "${WORK_DIR}/${tree}-build")
   file(COPY ${sources} DESTINATION "${source}")
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -S "${source}" -B "${build}" -G "${GENERATOR}"
-            "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-            "-DSAMPLE_STATIC=${STATIC}"
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "configure of ${tree} failed:\n${out}")
-  endif()
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" --build "${build}" --target sample
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "build of ${tree} failed:\n${out}")
-  endif()
+  run("configure of ${tree}" "${WORK_DIR}"
+      "${CMAKE_COMMAND}" -S "${source}" -B "${build}" -G "${GENERATOR}"
+      "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+      "-DSAMPLE_STATIC=${STATIC}")
+  run("build of ${tree}" "${WORK_DIR}" "${CMAKE_COMMAND}" --build "${build}" --target sample)
   list(APPEND binaries "${build}/sample")
 endforeach()
 

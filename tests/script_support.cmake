@@ -1,4 +1,4 @@
-# What the release-archive test scripts share.
+# What the test scripts share.
 
 # require(NAME...): stops unless each variable was given with -D.
 function(require)
