@@ -269,7 +269,7 @@ TEST_F(EndToEnd, EmptyOutputDirMeansFileSystemRoot)
 		EXPECT_EQ(r.err, openError);
 	} else {
 		if (fs::exists(fs::symlink_status(rootFile)))
-			GTEST_SKIP() << rootFile << " exists already; not touching it";
+			SKIP_FOR_WANT_OF(rootFile << " exists already; not touching it");
 		Outcome r = runIn({"sample", "A"}, {"OUTPUT_DIR="});
 		std::string written = readFile(rootFile);
 		fs::remove(rootFile);
@@ -301,7 +301,7 @@ TEST_P(OpenFailure, ReportsItAndChangesNoFile)
 	const std::vector<std::string> env{"OUTPUT_DIR=" + (dir / c.outputDir).string()};
 	Outcome r = c.needsUnprivileged ? runUnprivileged(args, env) : runIn(args, env);
 	if (r.status == setupFailed)
-		GTEST_SKIP() << noUnprivilegedUser << r.err;
+		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, openError);
 	EXPECT_EQ(r.out, "");
@@ -334,7 +334,7 @@ TEST_F(EndToEnd, UnprivilegedRunWritesWhereTheModesAllow)
 {
 	Outcome r = runUnprivileged({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()});
 	if (r.status == setupFailed)
-		GTEST_SKIP() << noUnprivilegedUser << r.err;
+		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");
@@ -364,46 +364,15 @@ INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(
     WriteFailureCase{"LongFlag", 100000}),
     ByName());
 
-// Exhausted memory
+// Exhausted memory. The sanitizers' shadow memory does not fit under a
+// data limit, so a sanitizer build leaves these out.
 
+#ifndef SAMPLE_SANITIZED
 class ExhaustedMemory : public EndToEnd {
 protected:
-	void SetUp() override
-	{
-#ifdef SAMPLE_SANITIZED
-		GTEST_SKIP() << "the sanitizers' shadow memory does not fit under a data limit";
-#endif
-	}
-
-	static constexpr rlim_t KiB = 1024;
-
-	// The smallest data limit, to 4 KiB, at which the program runs a short
-	// flag. The limit counts the data segment and the heap that the C
-	// library sets up before main too, and below it a run dies before main,
-	// where no program can report anything. It is found rather than assumed,
-	// as it differs between builds.
 	static rlim_t startUpFloor()
 	{
-		static const rlim_t floor = [] {
-			TempDir cwd;
-			auto starts = [&cwd](rlim_t limit) {
-				return run(SAMPLE_BINARY, {"sample", "A"}, {}, cwd.path(),
-				           dataLimit(limit)).status == 0;
-			};
-			rlim_t fails = 0;
-			rlim_t runs = 64 * KiB;
-			while (!starts(runs)) {
-				fails = runs;
-				runs *= 2;
-				if (runs > 1024 * 1024 * KiB)
-					throw std::runtime_error("sample does not run under a 1 GiB data limit");
-			}
-			while (runs - fails > 4 * KiB) {
-				rlim_t middle = (fails + (runs - fails) / 2) / (4 * KiB) * (4 * KiB);
-				(starts(middle) ? runs : fails) = middle;
-			}
-			return runs;
-		}();
+		static const rlim_t floor = findStartUpFloor(SAMPLE_BINARY);
 		return floor;
 	}
 
@@ -451,5 +420,6 @@ TEST_F(ExhaustedMemory, UnderEveryLimitTheRunSucceedsOrReportsIt)
 	EXPECT_TRUE(succeeded);
 	EXPECT_TRUE(failed);
 }
+#endif
 
 } // namespace sample_test

@@ -104,7 +104,7 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 	std::vector<Call> calls = callsFromMain(trace);
 	fs::remove(tracePath);
 	if (clean.status != 0 && clean.err.find("ptrace") != std::string::npos)
-		GTEST_SKIP() << "ptrace is not permitted here, so strace cannot run: " << clean.err;
+		SKIP_FOR_WANT_OF("ptrace is not permitted here, so strace cannot run: " << clean.err);
 	ASSERT_EQ(clean.status, 0) << clean.err;
 	ASSERT_EQ(clean.err, "");
 	ASSERT_TRUE(readFile(dir / "encrypted_output.txt") == encrypted(flag));
@@ -141,15 +141,18 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 				EXPECT_TRUE(r.err == openError || r.err == writeError ||
 				            r.err == allocationError)
 				    << "standard error: " << r.err;
-				if (r.err != writeError)
+				// The braces keep the macro's own if and else apart from this one.
+				if (r.err != writeError) {
 					EXPECT_EQ(written, earlierRun);
+				}
 			}
 			if (isOpen(call)) {
 				EXPECT_EQ(r.err, openError);
 				EXPECT_EQ(written, earlierRun);
 			}
-			if (isWriteOrClose(call))
+			if (isWriteOrClose(call)) {
 				EXPECT_EQ(r.err, writeError);
+			}
 		}
 	}
 }

@@ -1,29 +1,45 @@
 # Configures the project in a fresh build tree with ENCRYPTION_KEY=KEY.
 # With EXPECTED_HEX set, builds sample, encrypts FLAG and compares the
 # output file with EXPECTED_HEX; without it, expects configure to refuse
-# the key. Neither configure nor build may print the key.
+# the key. Neither configure nor the verbose build, which prints every
+# command line, may show the key text or its reversed form.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
+#       -DGENERATOR=... -DCXX_COMPILER=... -DTOOLCHAIN_FILE=... -DREQUIRE_ALL=...
 #       -P key_setting.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(SOURCE_DIR WORK_DIR)
+require(SOURCE_DIR WORK_DIR KEY)
+inner_tree_options(tree_options)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-function(check_key_not_in text what)
-  string(LENGTH "${KEY}" key_length)
-  if(key_length GREATER 0)
-    string(FIND "${text}" "${KEY}" position)
-    if(NOT position EQUAL -1)
-      message(FATAL_ERROR "${what} printed the key:\n${text}")
+string(LENGTH "${KEY}" key_length)
+set(key_forms "")
+if(key_length GREATER 0)
+  set(reversed_key "")
+  foreach(position RANGE ${key_length})
+    if(position GREATER 0)
+      math(EXPR index "${key_length} - ${position}")
+      string(SUBSTRING "${KEY}" ${index} 1 character)
+      string(APPEND reversed_key "${character}")
     endif()
-  endif()
+  endforeach()
+  set(key_forms "${KEY}" "${reversed_key}")
+endif()
+
+function(check_key_not_in text what)
+  foreach(form IN LISTS key_forms)
+    string(FIND "${text}" "${form}" position)
+    if(NOT position EQUAL -1)
+      message(FATAL_ERROR "${what} printed the key text ${form}:\n${text}")
+    endif()
+  endforeach()
 endfunction()
 
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build"
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" ${tree_options}
           "-DENCRYPTION_KEY=${KEY}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 check_key_not_in("${out}${err}" "configure")
@@ -45,11 +61,15 @@ if(NOT result EQUAL 0)
 endif()
 
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target sample
+  COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target sample --verbose
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 check_key_not_in("${out}${err}" "build")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "build failed:\n${out}${err}")
+endif()
+# Without a compiler command line in it, the check above saw nothing.
+if(NOT "${out}" MATCHES "sample\\.cpp")
+  message(FATAL_ERROR "the verbose build shows no command line that compiles sample.cpp:\n${out}")
 endif()
 
 execute_process(

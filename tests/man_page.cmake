@@ -1,6 +1,7 @@
 # Expects groff to format the man page PAGE without a warning, the page to
-# state each of the program's messages as the program prints it, and its
-# header to carry the project's VERSION.
+# name what a user sets and gets, and its header to carry the project's
+# VERSION. The messages are checked against what the program prints, by
+# the documentation tests.
 #
 # cmake -DGROFF=... -DPAGE=... -DVERSION=... -P man_page.cmake
 
@@ -13,16 +14,14 @@ if(NOT result EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "groff -man -ww -z ${PAGE}: status ${result}\n${out}")
 endif()
 
-# A long line length keeps each message on one line of the rendered text.
+# A long line length keeps each name on one line of the rendered text.
 execute_process(COMMAND "${GROFF}" -man -Tascii -P-cbu -rLL=200n "${PAGE}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE text ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "groff -Tascii ${PAGE} failed: ${err}")
 endif()
-foreach(expected IN ITEMS "Usage: name <flag>" "Error opening output file."
-                          "Error writing output file." "Error allocating memory."
-                          "OUTPUT_DIR" "sample ${VERSION}"
-                          "encrypted_output.txt" "ENCRYPTION_KEY")
+foreach(expected IN ITEMS "OUTPUT_DIR" "sample ${VERSION}" "encrypted_output.txt"
+                          "ENCRYPTION_KEY")
   string(FIND "${text}" "${expected}" position)
   if(position EQUAL -1)
     message(FATAL_ERROR "${PAGE} does not show \"${expected}\":\n${text}")

@@ -197,6 +197,34 @@ private:
 	fs::path path_;
 };
 
+constexpr rlim_t KiB = 1024;
+
+// The smallest data limit, to 4 KiB, at which program runs a short flag.
+// The limit counts the data segment and the heap that the C library sets
+// up before main too, and below it a run dies before main, where no
+// program can report anything. It is found rather than assumed, as it
+// differs between builds.
+inline rlim_t findStartUpFloor(const std::string &program)
+{
+	TempDir cwd;
+	auto starts = [&](rlim_t limit) {
+		return run(program, {"sample", "A"}, {}, cwd.path(), dataLimit(limit)).status == 0;
+	};
+	rlim_t fails = 0;
+	rlim_t runs = 64 * KiB;
+	while (!starts(runs)) {
+		fails = runs;
+		runs *= 2;
+		if (runs > 1024 * 1024 * KiB)
+			throw std::runtime_error(program + " does not run under a 1 GiB data limit");
+	}
+	while (runs - fails > 4 * KiB) {
+		rlim_t middle = (fails + (runs - fails) / 2) / (4 * KiB) * (4 * KiB);
+		(starts(middle) ? runs : fails) = middle;
+	}
+	return runs;
+}
+
 } // namespace sample_test
 
 #endif

@@ -1,9 +1,9 @@
 # Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
 # and checks the release archive ARCHIVE.tar.gz: exactly the expected
-# entries in one folder named ARCHIVE; a stripped program, static with
-# STATIC on, that encrypts a flag to the exact bytes; the man page with
-# VERSION in its header; the README; and the time of every entry taken from
-# SOURCE_DATE_EPOCH. The work goes when the checks pass, so that no stray
+# entries in one folder named ARCHIVE, in sorted order and owned by 0:0
+# without names; a stripped program, static with STATIC on, that encrypts
+# a flag to the exact bytes; the man page with VERSION in its header; the
+# README; and the time of every entry taken from SOURCE_DATE_EPOCH. The work goes when the checks pass, so that no stray
 # archive is left in the tree.
 #
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DARCHIVE=... -DVERSION=... -DREADME=...
@@ -22,13 +22,26 @@ if(NOT EXISTS "${archive}")
   message(FATAL_ERROR "cpack made no ${ARCHIVE}.tar.gz:\n${out}")
 endif()
 
-run("listing the archive" "${WORK_DIR}" "${CMAKE_COMMAND}" -E tar tzf "${archive}")
-string(REGEX REPLACE "\n$" "" listed "${out}")
-string(REPLACE "\n" ";" listed "${listed}")
-list(TRANSFORM listed REPLACE "/$" "")
-list(SORT listed)
+# GNU tar shows the owner by name where the archive records one.
+run("listing the archive" "${WORK_DIR}" tar --list --verbose --gzip --file "${archive}")
+string(REGEX REPLACE "\n$" "" listing "${out}")
+string(REPLACE "\n" ";" listing "${listing}")
+set(listed "")
+foreach(line IN LISTS listing)
+  if(NOT line MATCHES "^[-d][-rwx]+ 0/0 +[0-9]+ [-0-9]+ [:0-9]+ (.*[^/])/?$")
+    message(FATAL_ERROR "not an entry of a plain file or folder owned by 0/0 "
+                        "without names: ${line}")
+  endif()
+  list(APPEND listed "${CMAKE_MATCH_1}")
+endforeach()
+set(sorted ${listed})
+list(SORT sorted)
+if(NOT listed STREQUAL sorted)
+  message(FATAL_ERROR "the archive's entries are not in sorted order:\n  ${listed}")
+endif()
 set(expected README.md bin bin/sample share share/man share/man/man1 share/man/man1/sample.1)
 list(TRANSFORM expected PREPEND "${ARCHIVE}/")
+list(PREPEND expected "${ARCHIVE}")
 if(NOT listed STREQUAL expected)
   message(FATAL_ERROR "the archive holds\n  ${listed}\nnot\n  ${expected}")
 endif()

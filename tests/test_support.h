@@ -1,4 +1,4 @@
-// What both test programs share. The parameterized cases, declared in this
+// What the test programs share. The parameterized cases, declared in this
 // namespace, carry a `name`: it names the generated test and is what
 // GoogleTest prints for its parameter.
 #ifndef TEST_SUPPORT_H
@@ -41,6 +41,19 @@ inline std::string fromHex(const std::string &hex)
 inline const std::string shippedKeyBytes =
     fromHex("02 6d 9e 3b 17 c4 f0 a8 e5 2d 69 b3 a7 0e 1f 4c");
 
+// The build passes SAMPLE_REQUIRE_ALL as 0 or 1.
+constexpr bool requireAll = SAMPLE_REQUIRE_ALL;
+
 } // namespace sample_test
+
+// Ends the test as skipped, saying why, where the machine lacks what it
+// needs; with SAMPLE_REQUIRE_ALL on, the test fails with the same words.
+#define SKIP_FOR_WANT_OF(why)                                                   \
+	do {                                                                    \
+		if (::sample_test::requireAll)                                  \
+			FAIL() << why << " (SAMPLE_REQUIRE_ALL allows no skip)"; \
+		else                                                            \
+			GTEST_SKIP() << why;                                    \
+	} while (false)
 
 #endif

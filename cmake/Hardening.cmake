@@ -1,0 +1,51 @@
+# sample_hardening: the compile and link options of the OpenSSF compiler
+# options guide. A flag that the compiler lacks stops configure rather than
+# being dropped without a word; a _FORTIFY_SOURCE level below 3 is a
+# fallback.
+
+include_guard(GLOBAL)
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CMakePushCheckState)
+
+set(sample_hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+foreach(flag IN LISTS sample_hardening_flags)
+  string(MAKE_C_IDENTIFIER "have${flag}" have_flag)
+  check_cxx_compiler_flag("${flag}" ${have_flag})
+  if(NOT ${have_flag})
+    message(FATAL_ERROR "The C++ compiler does not accept ${flag}.")
+  endif()
+endforeach()
+
+add_library(sample_hardening INTERFACE)
+target_compile_options(sample_hardening INTERFACE ${sample_hardening_flags})
+target_compile_definitions(sample_hardening INTERFACE _GLIBCXX_ASSERTIONS)
+target_link_options(sample_hardening INTERFACE
+  LINKER:-z,relro,-z,now LINKER:-z,noexecstack)
+
+# AddressSanitizer checks the same calls more closely, and glibc's fortified
+# variants would take them out of its sight.
+if(NOT SAMPLE_SANITIZE)
+  # glibc quietly caps _FORTIFY_SOURCE at what it supports; ask for 3 only
+  # where it is honoured.
+  cmake_push_check_state(RESET)
+  set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
+  check_cxx_source_compiles([[
+#include <cstdio>
+#if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL < 3
+#error no _FORTIFY_SOURCE=3
+#endif
+int main() { return 0; }
+]] sample_have_fortify_3)
+  cmake_pop_check_state()
+  if(sample_have_fortify_3)
+    set(fortify_level 3)
+  else()
+    set(fortify_level 2)
+    sample_fallback("The C library does not honour _FORTIFY_SOURCE=3; using 2")
+  endif()
+  # _FORTIFY_SOURCE works only on optimised code and warns without it. The
+  # -U comes first and in the same list, as a toolchain may predefine it.
+  target_compile_options(sample_hardening INTERFACE
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
+endif()

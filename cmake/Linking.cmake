@@ -1,0 +1,62 @@
+# sample_linking: how the program is linked. A static position-independent
+# executable by default, or an ordinary PIE; packed relative relocations
+# where the toolchain makes and applies them, a fallback elsewhere; and no
+# unused sections.
+
+include_guard(GLOBAL)
+include(CheckCXXSourceCompiles)
+include(CheckCXXSourceRuns)
+include(CheckPIESupported)
+include(CMakePushCheckState)
+
+add_library(sample_linking INTERFACE)
+
+if(SAMPLE_STATIC)
+  # CMake's own PIE link flag would undo -static-pie, so both are set here.
+  set(pie_link_option -static-pie)
+  cmake_push_check_state(RESET)
+  set(CMAKE_REQUIRED_FLAGS "-fPIE")
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${pie_link_option})
+  check_cxx_source_compiles([[
+#include <string>
+int main(int argc, char **argv) { return static_cast<int>(std::string(argv[argc - 1]).size()); }
+]] sample_have_static_pie)
+  cmake_pop_check_state()
+  if(NOT sample_have_static_pie)
+    message(FATAL_ERROR "SAMPLE_STATIC needs a toolchain that links a static PIE "
+                        "(the static C and C++ libraries); configure with "
+                        "-DSAMPLE_STATIC=OFF for a dynamic build.")
+  endif()
+  target_compile_options(sample_linking INTERFACE -fPIE)
+  target_link_options(sample_linking INTERFACE ${pie_link_option})
+else()
+  set(pie_link_option -pie)
+  check_pie_supported(LANGUAGES CXX)
+  if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+    message(FATAL_ERROR "The C++ toolchain cannot link a position-independent executable.")
+  endif()
+  set_target_properties(sample_linking PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
+# Most of a short run goes on relocating the position-independent binary
+# at start-up. Packed relative relocations (DT_RELR) make that cheaper,
+# where the linker makes them and the C library's start-up applies them:
+# the probe must link without a warning (an unknown -z option only warns),
+# run, and read a pointer that only a relocation makes right.
+cmake_push_check_state(RESET)
+set(CMAKE_REQUIRED_FLAGS "-fPIE")
+set(CMAKE_REQUIRED_LINK_OPTIONS ${pie_link_option}
+    "-Wl,--fatal-warnings" "-Wl,-z,pack-relative-relocs")
+check_cxx_source_runs([[
+const char *volatile text = "relocated";
+int main() { return text[0] == 'r' ? 0 : 1; }
+]] sample_have_relr)
+cmake_pop_check_state()
+if(sample_have_relr)
+  target_link_options(sample_linking INTERFACE LINKER:-z,pack-relative-relocs)
+else()
+  sample_fallback("The toolchain cannot pack relative relocations (-z pack-relative-relocs)")
+endif()
+
+# Leaves out what nothing calls, and the relocations that would come with it.
+target_link_options(sample_linking INTERFACE LINKER:--gc-sections)

@@ -1,0 +1,147 @@
+// The messages that the README's exit-status table and the man page's
+// DIAGNOSTICS show are the ones that the built program prints: each line is
+// provoked from the binary and must stand whole in both documents, so that
+// a message changed in one place alone fails here. What the lines must say
+// is the end-to-end tests' concern.
+
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sample_test {
+
+// Runs the program so that it fails with one of its lines, and returns that
+// line without its newline. programName is the first word of its argument
+// vector: the documents write the usage line with a placeholder there.
+using Provoke = std::function<Outcome(const std::string &programName, const fs::path &dir)>;
+
+struct MessageCase {
+	const char *name;
+	Provoke provoke;
+};
+
+Outcome provokeUsage(const std::string &programName, const fs::path &dir)
+{
+	return run(SAMPLE_BINARY, {programName}, {}, dir);
+}
+
+Outcome provokeOpenError(const std::string &programName, const fs::path &dir)
+{
+	return run(SAMPLE_BINARY, {programName, "A"}, {"OUTPUT_DIR=" + (dir / "missing").string()},
+	           dir);
+}
+
+Outcome provokeWriteError(const std::string &programName, const fs::path &dir)
+{
+	fs::create_symlink("/dev/full", dir / "encrypted_output.txt");
+	return run(SAMPLE_BINARY, {programName, "A"}, {}, dir);
+}
+
+#ifndef SAMPLE_SANITIZED
+// Less than one more copy of the longest flag fits above what start-up takes.
+Outcome provokeAllocationError(const std::string &programName, const fs::path &dir)
+{
+	return run(SAMPLE_BINARY, {programName, printableFlag(longestArgument)}, {}, dir,
+	           dataLimit(findStartUpFloor(SAMPLE_BINARY) + 64 * KiB));
+}
+#endif
+
+std::string provokedLine(const Provoke &provoke, const std::string &programName)
+{
+	TempDir dir;
+	Outcome r = provoke(programName, dir.path());
+	EXPECT_EQ(r.status, 1) << "standard error: " << r.err;
+	EXPECT_FALSE(r.err.empty());
+	EXPECT_EQ(r.err.find('\n'), r.err.length() - 1) << "not one line: " << r.err;
+	return r.err.substr(0, r.err.find('\n'));
+}
+
+std::vector<std::string> lines(const std::string &text)
+{
+	std::vector<std::string> output;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);)
+		output.push_back(line);
+	return output;
+}
+
+// The texts in backquotes in the rows of the README's exit-status table.
+std::set<std::string> readmeMessages()
+{
+	std::set<std::string> messages;
+	bool inSection = false;
+	for (const std::string &line : lines(readFile(README))) {
+		if (line.rfind("## ", 0) == 0)
+			inSection = line.rfind("## Exit status", 0) == 0;
+		else if (inSection && line.rfind("| ", 0) == 0)
+			for (std::size_t open = line.find('`'); open != std::string::npos;) {
+				std::size_t close = line.find('`', open + 1);
+				if (close == std::string::npos)
+					break;
+				messages.insert(line.substr(open + 1, close - open - 1));
+				open = line.find('`', close + 1);
+			}
+	}
+	return messages;
+}
+
+// The lines of the man page's DIAGNOSTICS section as groff renders it,
+// without their indent.
+std::set<std::string> manPageDiagnostics()
+{
+	TempDir dir;
+	const char *path = std::getenv("PATH");
+	Outcome r = run(GROFF_EXECUTABLE,
+	                {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
+	                {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")},
+	                dir.path());
+	EXPECT_EQ(r.status, 0) << r.err;
+	std::set<std::string> diagnostics;
+	bool inSection = false;
+	for (const std::string &line : lines(r.out)) {
+		if (!line.empty() && line[0] != ' ')
+			inSection = line == "DIAGNOSTICS";
+		else if (inSection && line.find_first_not_of(' ') != std::string::npos)
+			diagnostics.insert(line.substr(line.find_first_not_of(' ')));
+	}
+	return diagnostics;
+}
+
+class Message : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(Message, StandsInTheReadmeExitStatusTable)
+{
+	std::string line = provokedLine(GetParam().provoke, "NAME");
+	std::set<std::string> messages = readmeMessages();
+	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << README;
+	EXPECT_EQ(messages.count(line), 1u) << '"' << line << "\" is not in the table of " << README;
+}
+
+TEST_P(Message, StandsInTheManPageDiagnostics)
+{
+	std::string line = provokedLine(GetParam().provoke, "name");
+	std::set<std::string> diagnostics = manPageDiagnostics();
+	ASSERT_FALSE(diagnostics.empty()) << "no DIAGNOSTICS section found in " << MAN_PAGE;
+	EXPECT_EQ(diagnostics.count(line), 1u)
+	    << '"' << line << "\" is not a line of the DIAGNOSTICS of " << MAN_PAGE;
+}
+
+const std::vector<MessageCase> messageCases{
+    MessageCase{"Usage", provokeUsage},
+    MessageCase{"OpenError", provokeOpenError},
+    MessageCase{"WriteError", provokeWriteError},
+#ifndef SAMPLE_SANITIZED
+    MessageCase{"AllocationError", provokeAllocationError},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, Message, testing::ValuesIn(messageCases), ByName());
+
+} // namespace sample_test
