@@ -61,11 +61,13 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 		return output;
 	output.reserve(flag.length());
 
-	// The flag is encoded a block at a time against the key bytes repeated
-	// from the key position at which the block starts, into a buffer of its
-	// own. The inner loop then needs no division, wrap test or bounds check,
-	// and nothing it writes can alias what it reads, so the compiler makes
-	// vector code of it.
+	// The block shape exists for the cost bound on long flags, where a
+	// per-byte loop would cost more than the rest of the run. The flag is
+	// encoded a block at a time against the key bytes repeated from the key
+	// position at which the block starts, into a buffer of its own. The inner
+	// loop then needs no division, wrap test or bounds check, and nothing it
+	// writes can alias what it reads, so the compiler makes vector code of
+	// it.
 	constexpr std::size_t blockLength = 256;
 	const std::size_t keyLength = processedKey.length();
 	std::string pattern(std::min(blockLength, flag.length()) + keyLength - 1, '\0');
@@ -88,11 +90,12 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 
 #ifndef SAMPLE_NO_MAIN
 // C stdio rather than iostreams: their locale set-up would cost more than
-// the whole run of this program. Exhausted memory is the one error caught:
-// function_A cannot fail on a key text that the build accepted, and
-// function_B throws only for empty key bytes, while main always passes
+// the whole run of this program. Exhausted memory is the one error caught,
+// and it can arise only before the file is opened, which leaves the file
+// untouched: function_A cannot fail on a key text that the build accepted,
+// and function_B throws only for empty key bytes, while main always passes
 // sixteen.
-int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
+int main(int argc, char *argv[]) try // NOLINT(bugprone-exception-escape)
 {
 	if (argc != 2) {
 		// An empty argument vector has no program name to show.
@@ -100,26 +103,17 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 		return 1;
 	}
 
-	// Empty strings allocate nothing; declared here, these two outlive the
-	// try block.
-	std::string outputFileName;
-	std::string encryptedFlag;
-	try {
-		std::string encryptionKey = ENCRYPTION_KEY;
-		std::string flag = argv[1];
+	std::string encryptionKey = ENCRYPTION_KEY;
+	std::string flag = argv[1];
 
-		const char *outputDir = std::getenv("OUTPUT_DIR");
-		if (outputDir == nullptr)
-			outputDir = ".";
-		outputFileName = std::string(outputDir) + "/encrypted_output.txt";
+	const char *outputDir = std::getenv("OUTPUT_DIR");
+	if (outputDir == nullptr)
+		outputDir = ".";
+	std::string outputFileName = std::string(outputDir) + "/encrypted_output.txt";
 
-		std::reverse(encryptionKey.begin(), encryptionKey.end());
-		std::string processedKey = function_A(encryptionKey);
-		encryptedFlag = function_B(flag, processedKey);
-	} catch (const std::bad_alloc &) {
-		(void)std::fputs("Error allocating memory.\n", stderr);
-		return 1;
-	}
+	std::reverse(encryptionKey.begin(), encryptionKey.end());
+	std::string processedKey = function_A(encryptionKey);
+	std::string encryptedFlag = function_B(flag, processedKey);
 
 	std::FILE *outputFile = std::fopen(outputFileName.c_str(), "wb");
 	if (outputFile == nullptr) {
@@ -137,5 +131,8 @@ int main(int argc, char *argv[]) // NOLINT(bugprone-exception-escape)
 		return 1;
 	}
 	return 0;
+} catch (const std::bad_alloc &) {
+	(void)std::fputs("Error allocating memory.\n", stderr);
+	return 1;
 }
 #endif

@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
 	strcpy(outputDir, "OUTPUT_DIR=");
 	strcat(outputDir, dir);
 
-	fd = open(argv[1], O_RDONLY);
+	fd = open(argv[1], O_RDONLY | O_CLOEXEC);
 	if (fd == -1 || (length = read(fd, flag, sizeof(flag) - 1)) == -1) {
 		perror(argv[1]);
 		return 2;
