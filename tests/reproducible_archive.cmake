@@ -39,8 +39,22 @@ endif()
 run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify "${commit}^{commit}")
 string(STRIP "${out}" commit)
 
+# The folders made outside WORK_DIR are listed in it, so that a run that
+# failed leaves them only until the next one.
+if(EXISTS "${WORK_DIR}/outside")
+  file(STRINGS "${WORK_DIR}/outside" outside)
+  file(REMOVE_RECURSE ${outside})
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+
+# mktemp_outside(var template): a fresh folder from mktemp's template.
+function(mktemp_outside var template)
+  run("mktemp" "${WORK_DIR}" mktemp -d "${template}")
+  string(STRIP "${out}" folder)
+  file(APPEND "${WORK_DIR}/outside" "${folder}\n")
+  set(${var} "${folder}" PARENT_SCOPE)
+endfunction()
 
 # A local clone copies every object, so the commit above is there too.
 # Copies, not hard links, so that a change of owner stays in the clone.
@@ -67,8 +81,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
 # The second packer works in a folder of its own under /tmp, which it can
 # reach wherever this build tree lies.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-run("mktemp" "${WORK_DIR}" mktemp -d /tmp/sample-archive-XXXXXX)
-string(STRIP "${out}" elsewhere)
+mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
 set(second "${elsewhere}/second/much-longer-tree-name")
 clone_tree("${second}")
 if(uid STREQUAL "0")
@@ -85,14 +98,11 @@ list(APPEND archives "${second}/build-release/${ARCHIVE}.tar.gz")
 execute_process(COMMAND stat -f -c %T /dev/shm OUTPUT_VARIABLE shm_type ERROR_QUIET
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(shm_type STREQUAL "tmpfs")
-  run("mktemp" "${WORK_DIR}" mktemp -d /dev/shm/sample-archive-XXXXXX)
-  string(STRIP "${out}" on_tmpfs)
+  mktemp_outside(on_tmpfs /dev/shm/sample-archive-XXXXXX)
   run("cpack on a tmpfs" "${first}" "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
       "${CMAKE_CPACK_COMMAND}" --config "${first}/build-release/CPackConfig.cmake"
       -B "${on_tmpfs}")
-  file(COPY_FILE "${on_tmpfs}/${ARCHIVE}.tar.gz" "${WORK_DIR}/on_tmpfs.tar.gz")
-  file(REMOVE_RECURSE "${on_tmpfs}")
-  list(APPEND archives "${WORK_DIR}/on_tmpfs.tar.gz")
+  list(APPEND archives "${on_tmpfs}/${ARCHIVE}.tar.gz")
 else()
   list(APPEND skipped "/dev/shm is not a tmpfs")
 endif()
@@ -105,7 +115,8 @@ foreach(archive IN LISTS archives)
     message(FATAL_ERROR "${archive} differs from ${reference}")
   endif()
 endforeach()
-file(REMOVE_RECURSE "${WORK_DIR}" "${elsewhere}")
+file(STRINGS "${WORK_DIR}/outside" outside)
+file(REMOVE_RECURSE ${outside} "${WORK_DIR}")
 
 if(skipped)
   list(JOIN skipped ", and " skipped)
