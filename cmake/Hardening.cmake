@@ -1,14 +1,23 @@
 # sample_hardening: the compile and link options of the OpenSSF compiler
 # options guide. A flag that the compiler lacks stops configure rather than
-# being dropped without a word; a _FORTIFY_SOURCE level below 3 is a
-# fallback.
+# being dropped without a word; a _FORTIFY_SOURCE level below 3, and a
+# processor without known control-flow protection, are fallbacks.
 
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CMakePushCheckState)
 
-set(sample_hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+set(sample_hardening_flags -fstack-protector-strong -fstack-clash-protection)
+# Control-flow protection has a flag of its own on each processor.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  list(APPEND sample_hardening_flags -fcf-protection)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  list(APPEND sample_hardening_flags -mbranch-protection=standard)
+else()
+  sample_fallback(control-flow-protection
+                  "No control-flow protection is known for ${CMAKE_SYSTEM_PROCESSOR}")
+endif()
 foreach(flag IN LISTS sample_hardening_flags)
   string(MAKE_C_IDENTIFIER "have${flag}" have_flag)
   check_cxx_compiler_flag("${flag}" ${have_flag})
@@ -42,7 +51,7 @@ int main() { return 0; }
     set(fortify_level 3)
   else()
     set(fortify_level 2)
-    sample_fallback("The C library does not honour _FORTIFY_SOURCE=3; using 2")
+    sample_fallback(fortify-3 "The C library does not honour _FORTIFY_SOURCE=3; using 2")
   endif()
   # _FORTIFY_SOURCE works only on optimised code and warns without it. The
   # -U comes first and in the same list, as a toolchain may predefine it.

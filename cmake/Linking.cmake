@@ -55,7 +55,8 @@ cmake_pop_check_state()
 if(sample_have_relr)
   target_link_options(sample_linking INTERFACE LINKER:-z,pack-relative-relocs)
 else()
-  sample_fallback("The toolchain cannot pack relative relocations (-z pack-relative-relocs)")
+  sample_fallback(packed-relocations
+                  "The toolchain cannot pack relative relocations (-z pack-relative-relocs)")
 endif()
 
 # Leaves out what nothing calls, and the relocations that would come with it.

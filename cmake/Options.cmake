@@ -35,12 +35,22 @@ if(SAMPLE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
                       "configure with -DCMAKE_CXX_COMPILER=clang++.")
 endif()
 
-# sample_fallback(what): the build goes on without what, a feature that the
-# toolchain lacks, and configure says so; with SAMPLE_REQUIRE_ALL on, it
-# stops instead.
-function(sample_fallback what)
-  if(SAMPLE_REQUIRE_ALL)
-    message(FATAL_ERROR "${what}, and SAMPLE_REQUIRE_ALL allows no fallback.")
+# The fallbacks that a toolchain is known to need, which SAMPLE_REQUIRE_ALL
+# lets through: names as given to sample_fallback().
+set(SAMPLE_EXPECTED_FALLBACKS "" CACHE STRING
+    "Fallbacks that SAMPLE_REQUIRE_ALL lets through (fortify-3, packed-relocations, control-flow-protection)")
+
+# sample_fallback(name what): the build goes on without what, a feature
+# that the toolchain lacks, and configure says so; with SAMPLE_REQUIRE_ALL
+# on, it stops instead, unless name is among SAMPLE_EXPECTED_FALLBACKS.
+function(sample_fallback name what)
+  if(SAMPLE_REQUIRE_ALL AND NOT name IN_LIST SAMPLE_EXPECTED_FALLBACKS)
+    message(FATAL_ERROR "${what}, and SAMPLE_REQUIRE_ALL allows no fallback "
+                        "(this one is named ${name}).")
   endif()
-  message(STATUS "${what}; building without it.")
+  if(name IN_LIST SAMPLE_EXPECTED_FALLBACKS)
+    message(STATUS "${what}; building without it, as expected for this toolchain.")
+  else()
+    message(STATUS "${what}; building without it.")
+  endif()
 endfunction()

@@ -29,26 +29,26 @@ struct MessageCase {
 
 Outcome provokeUsage(const std::string &programName, const fs::path &dir)
 {
-	return run(SAMPLE_BINARY, {programName}, {}, dir);
+	return runBuilt(SAMPLE_BINARY, {programName}, {}, dir);
 }
 
 Outcome provokeOpenError(const std::string &programName, const fs::path &dir)
 {
-	return run(SAMPLE_BINARY, {programName, "A"}, {"OUTPUT_DIR=" + (dir / "missing").string()},
+	return runBuilt(SAMPLE_BINARY, {programName, "A"}, {"OUTPUT_DIR=" + (dir / "missing").string()},
 	           dir);
 }
 
 Outcome provokeWriteError(const std::string &programName, const fs::path &dir)
 {
 	fs::create_symlink("/dev/full", dir / "encrypted_output.txt");
-	return run(SAMPLE_BINARY, {programName, "A"}, {}, dir);
+	return runBuilt(SAMPLE_BINARY, {programName, "A"}, {}, dir);
 }
 
-#ifndef SAMPLE_SANITIZED
+#if SAMPLE_TEST_DATA_LIMITS
 // Less than one more copy of the longest flag fits above what start-up takes.
 Outcome provokeAllocationError(const std::string &programName, const fs::path &dir)
 {
-	return run(SAMPLE_BINARY, {programName, printableFlag(longestArgument)}, {}, dir,
+	return runBuilt(SAMPLE_BINARY, {programName, printableFlag(longestArgument)}, {}, dir,
 	           dataLimit(findStartUpFloor(SAMPLE_BINARY) + 64 * KiB));
 }
 #endif
@@ -137,7 +137,7 @@ const std::vector<MessageCase> messageCases{
     MessageCase{"Usage", provokeUsage},
     MessageCase{"OpenError", provokeOpenError},
     MessageCase{"WriteError", provokeWriteError},
-#ifndef SAMPLE_SANITIZED
+#if SAMPLE_TEST_DATA_LIMITS
     MessageCase{"AllocationError", provokeAllocationError},
 #endif
 };

@@ -1,11 +1,16 @@
 # Checks the hardening that the linker leaves visible in the ELF file
-# BINARY, with STATIC on, that it needs no loader and no library, and with
-# RELR on, that its relative relocations are packed.
+# BINARY, with STATIC on, that it needs no loader and no library, with RELR
+# on, that its relative relocations are packed, and that main begins with
+# the control-flow protection of PROCESSOR: endbr64 on x86-64, and on
+# aarch64 paciasp, which signs the return address. The static C library
+# has neither, so the linker drops the note that would claim them for the
+# whole file, and the note is not looked for.
 #
-# cmake -DREADELF=... -DBINARY=... -DSTATIC=ON|OFF -DRELR=ON|OFF -P elf_facts.cmake
+# cmake -DREADELF=... -DOBJDUMP=... -DBINARY=... -DPROCESSOR=... -DSTATIC=ON|OFF
+#       -DRELR=ON|OFF -P elf_facts.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(READELF BINARY STATIC RELR)
+require(READELF OBJDUMP BINARY PROCESSOR STATIC RELR)
 
 execute_process(COMMAND "${READELF}" --wide --file-header --program-headers --dynamic
                         "${BINARY}"
@@ -38,6 +43,21 @@ if(STATIC)
 endif()
 if(RELR)
   expect(HAS "\\(RELR\\) " "packs its relative relocations (DT_RELR)")
+endif()
+
+if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(entry_instruction endbr64)
+elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(entry_instruction paciasp)
+else()
+  set(entry_instruction "")
+endif()
+if(entry_instruction)
+  run("objdump" "${CMAKE_CURRENT_BINARY_DIR}" "${OBJDUMP}" --disassemble=main "${BINARY}")
+  string(REGEX MATCH "<main>:\n[^\n]*\n[^\n]*\n" main_start "${out}")
+  if(NOT main_start MATCHES "[ \t]${entry_instruction}")
+    set(failed "${failed}\n  begins main with ${entry_instruction}")
+  endif()
 endif()
 
 if(failed)

@@ -57,7 +57,7 @@ protected:
 	              const std::vector<std::string> &env = {},
 	              const ChildSetup &setup = nullptr)
 	{
-		return run(SAMPLE_BINARY, args, env, dir, setup);
+		return runBuilt(SAMPLE_BINARY, args, env, dir, setup);
 	}
 
 	// As root, runs the program as nobody, from a copy, since the build tree
@@ -76,7 +76,7 @@ protected:
 		fs::permissions(binDir->path(), readAndRun);
 		fs::permissions(program, readAndRun);
 		giveToNobody(dir);
-		return run(program, args, env, dir, becomeNobody);
+		return runBuilt(program, args, env, dir, becomeNobody);
 	}
 
 	TempDir scratch;
@@ -365,9 +365,10 @@ INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(
     ByName());
 
 // Exhausted memory. The sanitizers' shadow memory does not fit under a
-// data limit, so a sanitizer build leaves these out.
+// data limit, and under emulation the limit would apply to the emulator,
+// so those builds leave these out.
 
-#ifndef SAMPLE_SANITIZED
+#if SAMPLE_TEST_DATA_LIMITS
 class ExhaustedMemory : public EndToEnd {
 protected:
 	static rlim_t startUpFloor()

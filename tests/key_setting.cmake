@@ -2,14 +2,15 @@
 # With EXPECTED_HEX set, builds sample, encrypts FLAG and compares the
 # output file with EXPECTED_HEX; without it, expects configure to refuse
 # the key. Neither configure nor the verbose build, which prints every
-# command line, may show the key text or its reversed form.
+# command line, may show the key text or its reversed form. A cross-built
+# sample runs through the words of EMULATOR, empty for a native build.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
 #       -DGENERATOR=... -DCXX_COMPILER=... -DTOOLCHAIN_FILE=... -DREQUIRE_ALL=...
-#       -P key_setting.cmake
+#       -DEXPECTED_FALLBACKS=... -DEMULATOR=... -P key_setting.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(SOURCE_DIR WORK_DIR KEY)
+require(SOURCE_DIR WORK_DIR KEY EMULATOR)
 inner_tree_options(tree_options)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -74,7 +75,7 @@ endif()
 
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
-          "${WORK_DIR}/build/sample" "${FLAG}"
+          ${EMULATOR} "${WORK_DIR}/build/sample" "${FLAG}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
   message(FATAL_ERROR "sample: status ${result}, stdout '${out}', stderr '${err}'")

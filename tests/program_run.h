@@ -104,6 +104,24 @@ inline Outcome run(const std::string &program, const std::vector<std::string> &a
 	return result;
 }
 
+// The words that start a cross-built program under its emulator, or none.
+const std::vector<std::string> emulator{SAMPLE_EMULATOR};
+
+// Starts the built program as run does, through the emulator where there is
+// one, which gives it the first word as its name (qemu's -0).
+inline Outcome runBuilt(const std::string &program, const std::vector<std::string> &args,
+                        const std::vector<std::string> &env, const fs::path &cwd,
+                        const ChildSetup &setup = nullptr)
+{
+	if (emulator.empty())
+		return run(program, args, env, cwd, setup);
+	std::vector<std::string> words = emulator;
+	words.insert(words.end(), {"-0", args.empty() ? "" : args[0], program});
+	if (!args.empty())
+		words.insert(words.end(), args.begin() + 1, args.end());
+	return run(emulator[0], words, env, cwd, setup);
+}
+
 // A child set-up that limits the data segment, which is where malloc's
 // memory is counted, heap and mappings alike.
 inline ChildSetup dataLimit(rlim_t bytes)
@@ -208,7 +226,7 @@ inline rlim_t findStartUpFloor(const std::string &program)
 {
 	TempDir cwd;
 	auto starts = [&](rlim_t limit) {
-		return run(program, {"sample", "A"}, {}, cwd.path(), dataLimit(limit)).status == 0;
+		return runBuilt(program, {"sample", "A"}, {}, cwd.path(), dataLimit(limit)).status == 0;
 	};
 	rlim_t fails = 0;
 	rlim_t runs = 64 * KiB;

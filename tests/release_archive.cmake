@@ -3,14 +3,15 @@
 # entries in one folder named ARCHIVE, in sorted order and owned by 0:0
 # without names; a stripped program, static with STATIC on, that encrypts
 # a flag to the exact bytes; the man page with VERSION in its header; the
-# README; and the time of every entry taken from SOURCE_DATE_EPOCH. The work goes when the checks pass, so that no stray
+# README; and the time of every entry taken from SOURCE_DATE_EPOCH. A
+# cross-built program runs through the words of EMULATOR. The work goes when the checks pass, so that no stray
 # archive is left in the tree.
 #
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DARCHIVE=... -DVERSION=... -DREADME=...
-#       -DREADELF=... -DSTATIC=ON|OFF -P release_archive.cmake
+#       -DREADELF=... -DSTATIC=ON|OFF -DEMULATOR=... -P release_archive.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(BUILD_DIR WORK_DIR ARCHIVE VERSION README READELF STATIC)
+require(BUILD_DIR WORK_DIR ARCHIVE VERSION README READELF STATIC EMULATOR)
 
 set(epoch 1700000000)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -60,7 +61,7 @@ endif()
 
 # The shipped key makes these bytes of this flag.
 run("bin/sample" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
-    "${top}/bin/sample" "CTF{x0r_1s_n0t_crypt0}")
+    ${EMULATOR} "${top}/bin/sample" "CTF{x0r_1s_n0t_crypt0}")
 file(READ "${WORK_DIR}/encrypted_output.txt" bytes HEX)
 if(NOT bytes STREQUAL "4139d8406ff482f7d45e36dd977a402f7014ee4f27b9")
   message(FATAL_ERROR "bin/sample wrote ${bytes}")

@@ -7,11 +7,14 @@
 # of the commit. A file that git does not track would be left out of the
 # clones, so it fails the test. The work goes when the archives agree.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DARCHIVE=... -DREQUIRE_ALL=...
-#       -P reproducible_archive.cmake
+# PRESET names the workflow that makes the archive in the folder
+# BUILD_FOLDER of a clone.
+#
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DARCHIVE=... -DPRESET=... -DBUILD_FOLDER=...
+#       -DREQUIRE_ALL=... -P reproducible_archive.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(SOURCE_DIR WORK_DIR ARCHIVE REQUIRE_ALL)
+require(SOURCE_DIR WORK_DIR ARCHIVE PRESET BUILD_FOLDER REQUIRE_ALL)
 
 find_program(GIT git)
 if(NOT GIT)
@@ -65,9 +68,9 @@ function(clone_tree clone)
 endfunction()
 
 function(release_workflow clone umask)
-  run("the release workflow in ${clone}" "${clone}"
+  run("the ${PRESET} workflow in ${clone}" "${clone}"
       "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH ${ARGN}
-      sh -c "umask ${umask} && exec \"$0\" --workflow --preset release" "${CMAKE_COMMAND}")
+      sh -c "umask ${umask} && exec \"$0\" --workflow --preset ${PRESET}" "${CMAKE_COMMAND}")
 endfunction()
 
 set(skipped "")
@@ -75,7 +78,7 @@ set(skipped "")
 set(first "${WORK_DIR}/a")
 clone_tree("${first}")
 release_workflow("${first}" 022)
-set(archives "${first}/build-release/${ARCHIVE}.tar.gz")
+set(archives "${first}/${BUILD_FOLDER}/${ARCHIVE}.tar.gz")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
 
 # The second packer works in a folder of its own under /tmp, which it can
@@ -93,14 +96,14 @@ else()
   list(APPEND skipped "packing as another user needs root")
   release_workflow("${second}" 077)
 endif()
-list(APPEND archives "${second}/build-release/${ARCHIVE}.tar.gz")
+list(APPEND archives "${second}/${BUILD_FOLDER}/${ARCHIVE}.tar.gz")
 
 execute_process(COMMAND stat -f -c %T /dev/shm OUTPUT_VARIABLE shm_type ERROR_QUIET
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(shm_type STREQUAL "tmpfs")
   mktemp_outside(on_tmpfs /dev/shm/sample-archive-XXXXXX)
   run("cpack on a tmpfs" "${first}" "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
-      "${CMAKE_CPACK_COMMAND}" --config "${first}/build-release/CPackConfig.cmake"
+      "${CMAKE_CPACK_COMMAND}" --config "${first}/${BUILD_FOLDER}/CPackConfig.cmake"
       -B "${on_tmpfs}")
   list(APPEND archives "${on_tmpfs}/${ARCHIVE}.tar.gz")
 else()

@@ -3,7 +3,7 @@
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DBUILD_TYPE=... -DSTATIC=ON|OFF
 #       -DGENERATOR=... -DCXX_COMPILER=... -DTOOLCHAIN_FILE=... -DREQUIRE_ALL=...
-#       -P reproducible_build.cmake
+#       -DEXPECTED_FALLBACKS=... -P reproducible_build.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(SOURCE_DIR WORK_DIR BUILD_TYPE STATIC)

@@ -34,13 +34,15 @@ macro(skip why)
 endmacro()
 
 # inner_tree_options(var): in var, the options that configure an inner tree
-# with the generator, the compiler, any toolchain file and the
-# SAMPLE_REQUIRE_ALL of the tree that runs the test, given to the script
-# as GENERATOR, CXX_COMPILER, TOOLCHAIN_FILE and REQUIRE_ALL.
+# with the generator, the compiler, any toolchain file, and the
+# SAMPLE_REQUIRE_ALL and SAMPLE_EXPECTED_FALLBACKS of the tree that runs
+# the test, given to the script as GENERATOR, CXX_COMPILER, TOOLCHAIN_FILE,
+# REQUIRE_ALL and EXPECTED_FALLBACKS.
 function(inner_tree_options var)
-  require(GENERATOR CXX_COMPILER TOOLCHAIN_FILE REQUIRE_ALL)
+  require(GENERATOR CXX_COMPILER TOOLCHAIN_FILE REQUIRE_ALL EXPECTED_FALLBACKS)
   set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-              "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
+              "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}"
+              "-DSAMPLE_EXPECTED_FALLBACKS=${EXPECTED_FALLBACKS}")
   if(NOT TOOLCHAIN_FILE STREQUAL "")
     list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
   endif()
