@@ -260,7 +260,11 @@ INSTANTIATE_TEST_SUITE_P(Environment, OutputDir, testing::Values(
     OutputDirCase{"AbsoluteWithTrailingSlash", "@/", "", "encrypted_output.txt"}),
     ByName());
 
-TEST_F(EndToEnd, EmptyOutputDirMeansFileSystemRoot)
+// The one test that touches a file outside its own directory; the build
+// gives its suite a lock of its own, so that no parallel run races it.
+class FileSystemRoot : public EndToEnd {};
+
+TEST_F(FileSystemRoot, EmptyOutputDirPutsTheFileThere)
 {
 	const fs::path rootFile = "/encrypted_output.txt";
 	if (access("/", W_OK) != 0) {
