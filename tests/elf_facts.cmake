@@ -3,8 +3,8 @@
 # on, that its relative relocations are packed, and that main begins with
 # the control-flow protection of PROCESSOR: endbr64 on x86-64, and on
 # aarch64 paciasp, which signs the return address. The static C library
-# has neither, so the linker drops the note that would claim them for the
-# whole file, and the note is not looked for.
+# has neither, so the linker leaves their marking out of the file's
+# property note, and the note is not looked for.
 #
 # cmake -DREADELF=... -DOBJDUMP=... -DBINARY=... -DPROCESSOR=... -DSTATIC=ON|OFF
 #       -DRELR=ON|OFF -P elf_facts.cmake
