@@ -12,7 +12,11 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds, not \"${epoch}\".")
   endif()
 else()
-  execute_process(COMMAND git -C "${CPACK_SAMPLE_SOURCE_DIR}" log -1 --format=%ct
+  # A packer who does not own the checkout still reads the same commit
+  # time: git would refuse the repository as of dubious ownership, and
+  # whoever packs the tree runs its build already.
+  execute_process(COMMAND git -c safe.directory=* -C "${CPACK_SAMPLE_SOURCE_DIR}"
+                          log -1 --format=%ct
                   RESULT_VARIABLE result OUTPUT_VARIABLE epoch ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT result EQUAL 0)
