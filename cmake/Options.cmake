@@ -1,4 +1,5 @@
-# The project's options, checked against each other and the compiler.
+# The build type, the project's options, checked against each other and
+# the compiler, and how a fallback is reported.
 
 include_guard(GLOBAL)
 include(CMakeDependentOption)
@@ -44,12 +45,11 @@ set(SAMPLE_EXPECTED_FALLBACKS "" CACHE STRING
 # that the toolchain lacks, and configure says so; with SAMPLE_REQUIRE_ALL
 # on, it stops instead, unless name is among SAMPLE_EXPECTED_FALLBACKS.
 function(sample_fallback name what)
-  if(SAMPLE_REQUIRE_ALL AND NOT name IN_LIST SAMPLE_EXPECTED_FALLBACKS)
-    message(FATAL_ERROR "${what}, and SAMPLE_REQUIRE_ALL allows no fallback "
-                        "(this one is named ${name}).")
-  endif()
   if(name IN_LIST SAMPLE_EXPECTED_FALLBACKS)
     message(STATUS "${what}; building without it, as expected for this toolchain.")
+  elseif(SAMPLE_REQUIRE_ALL)
+    message(FATAL_ERROR "${what}, and SAMPLE_REQUIRE_ALL allows no fallback "
+                        "(this one is named ${name}).")
   else()
     message(STATUS "${what}; building without it.")
   endif()

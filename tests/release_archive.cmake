@@ -4,8 +4,8 @@
 # without names; a stripped program, static with STATIC on, that encrypts
 # a flag to the exact bytes; the man page with VERSION in its header; the
 # README; and the time of every entry taken from SOURCE_DATE_EPOCH. A
-# cross-built program runs through the words of EMULATOR. The work goes when the checks pass, so that no stray
-# archive is left in the tree.
+# cross-built program runs through the words of EMULATOR. The work goes
+# when the checks pass, so that no stray archive is left in the tree.
 #
 # cmake -DBUILD_DIR=... -DWORK_DIR=... -DARCHIVE=... -DVERSION=... -DREADME=...
 #       -DREADELF=... -DSTATIC=ON|OFF -DEMULATOR=... -P release_archive.cmake
