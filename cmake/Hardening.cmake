@@ -1,7 +1,28 @@
-# sample_hardening: the compile and link options of the OpenSSF compiler
+# sample::hardening: the compile and link options of the OpenSSF compiler
 # options guide. A flag that the compiler lacks stops configure rather than
 # being dropped without a word; a _FORTIFY_SOURCE level below 3, and a
-# processor without known control-flow protection, are fallbacks.
+# processor without known control-flow protection, are fallbacks. The
+# guide's warnings are in sample::warnings, and -D_GLIBCXX_ASSERTIONS is in
+# sample::settings, as the tests must compile the program's source with it.
+#
+# Left out of the guide's list, and why:
+#   -Werror=format-security: -Wformat=2 warns of it, and the program's one
+#     format string is a literal; the strict presets make it an error.
+#   -fstrict-flex-arrays=3: needs GCC 13 or clang 16, and the program has
+#     no trailing arrays.
+#   -ftrivial-auto-var-init=zero: clang 14 takes it only behind a flag
+#     that announces its removal, and the one local array is written
+#     before it is read.
+#   -fno-delete-null-pointer-checks, -fno-strict-overflow,
+#     -fno-strict-aliasing: the program relies on none of these
+#     behaviours, and the guide leaves them to code that does.
+#   -Wtrampolines: concerns GNU C's nested functions, which C++ lacks.
+#   -Wl,-z,nodlopen, -fPIC -shared: concern shared objects; this is a
+#     program.
+#   -Wl,--as-needed, -Wl,--no-copy-dt-needed-entries: concern the
+#     libraries of a dynamic link; the static default has none, and a
+#     dynamic build needs only the C and C++ libraries.
+#   -fhardened: GCC 14's shorthand for the options above.
 
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
@@ -27,8 +48,8 @@ foreach(flag IN LISTS sample_hardening_flags)
 endforeach()
 
 add_library(sample_hardening INTERFACE)
+add_library(sample::hardening ALIAS sample_hardening)
 target_compile_options(sample_hardening INTERFACE ${sample_hardening_flags})
-target_compile_definitions(sample_hardening INTERFACE _GLIBCXX_ASSERTIONS)
 target_link_options(sample_hardening INTERFACE
   LINKER:-z,relro,-z,now LINKER:-z,noexecstack)
 

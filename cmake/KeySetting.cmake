@@ -1,6 +1,6 @@
-# ENCRYPTION_KEY, the key text setting, checked, and sample_key_header, the
-# INTERFACE target that gives its generated header to whatever includes the
-# program's source.
+# ENCRYPTION_KEY, the key text setting, checked, and sample::key_header,
+# which gives its generated header to whatever includes the program's
+# source.
 
 include_guard(GLOBAL)
 
@@ -30,4 +30,5 @@ inline constexpr char ENCRYPTION_KEY[] = "@ENCRYPTION_KEY@";
 ]])
 
 add_library(sample_key_header INTERFACE)
+add_library(sample::key_header ALIAS sample_key_header)
 target_include_directories(sample_key_header INTERFACE "${PROJECT_BINARY_DIR}/generated")

@@ -1,4 +1,4 @@
-# sample_linking: how the program is linked. A static position-independent
+# sample::linking: how the program is linked. A static position-independent
 # executable by default, or an ordinary PIE; packed relative relocations
 # where the toolchain makes and applies them, a fallback elsewhere; and no
 # unused sections.
@@ -10,6 +10,7 @@ include(CheckPIESupported)
 include(CMakePushCheckState)
 
 add_library(sample_linking INTERFACE)
+add_library(sample::linking ALIAS sample_linking)
 
 if(SAMPLE_STATIC)
   # CMake's own PIE link flag would undo -static-pie, so both are set here.
@@ -52,9 +53,12 @@ const char *volatile text = "relocated";
 int main() { return text[0] == 'r' ? 0 : 1; }
 ]] sample_have_relr)
 cmake_pop_check_state()
+# The tests read the outcome from the target's SAMPLE_PACKED_RELOCATIONS.
 if(sample_have_relr)
   target_link_options(sample_linking INTERFACE LINKER:-z,pack-relative-relocs)
+  set_target_properties(sample_linking PROPERTIES SAMPLE_PACKED_RELOCATIONS ON)
 else()
+  set_target_properties(sample_linking PROPERTIES SAMPLE_PACKED_RELOCATIONS OFF)
   sample_fallback(packed-relocations
                   "The toolchain cannot pack relative relocations (-z pack-relative-relocs)")
 endif()

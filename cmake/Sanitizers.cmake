@@ -1,4 +1,4 @@
-# sample_sanitizers, for the sanitizer and fuzzing builds: AddressSanitizer
+# sample::sanitizers, for the sanitizer and fuzzing builds: AddressSanitizer
 # and UndefinedBehaviorSanitizer, with the strict options built in.
 
 include_guard(GLOBAL)
@@ -21,6 +21,7 @@ if(NOT sample_have_sanitizers)
 endif()
 
 add_library(sample_sanitizers INTERFACE)
+add_library(sample::sanitizers ALIAS sample_sanitizers)
 target_compile_options(sample_sanitizers INTERFACE ${sample_sanitizer_flags})
 target_link_options(sample_sanitizers INTERFACE ${sample_sanitizer_flags})
 target_sources(sample_sanitizers INTERFACE

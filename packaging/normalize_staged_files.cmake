@@ -1,9 +1,20 @@
 # Run by CPack on the staged files before it archives them, so that two
 # packagings of one commit give the same archive: every entry gets the time
 # of SOURCE_DATE_EPOCH, or when that is unset, of the source's last commit,
-# and a mode that does not depend on the packager's umask.
+# and a mode that does not depend on the packager's umask. Where neither
+# gives a time, as in a source export, that is the archive-time fallback:
+# every entry gets the one time of this packaging.
+
+cmake_policy(VERSION 3.25)
 
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
+include("${CPACK_SAMPLE_MODULE_DIR}/Fallback.cmake")
+set(SAMPLE_REQUIRE_ALL "${CPACK_SAMPLE_REQUIRE_ALL}")
+if(NOT "$ENV{SAMPLE_REQUIRE_ALL}" STREQUAL "")
+  sample_boolean(SAMPLE_REQUIRE_ALL "$ENV{SAMPLE_REQUIRE_ALL}"
+                 "The environment variable SAMPLE_REQUIRE_ALL")
+endif()
+set(SAMPLE_EXPECTED_FALLBACKS "${CPACK_SAMPLE_EXPECTED_FALLBACKS}")
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(epoch "$ENV{SOURCE_DATE_EPOCH}")
@@ -14,15 +25,38 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
 else()
   # A packer who does not own the checkout still reads the same commit
   # time: git would refuse the repository as of dubious ownership, and
-  # whoever packs the tree runs its build already.
-  execute_process(COMMAND git -c safe.directory=* -C "${CPACK_SAMPLE_SOURCE_DIR}"
-                          log -1 --format=%ct
-                  RESULT_VARIABLE result OUTPUT_VARIABLE epoch ERROR_QUIET
+  # whoever packs the tree runs its build already. Only the source's own
+  # checkout counts, not one that an export was unpacked in.
+  set(git git -c safe.directory=* -C "${CPACK_SAMPLE_SOURCE_DIR}")
+  execute_process(COMMAND ${git} rev-parse --show-toplevel
+                  RESULT_VARIABLE result OUTPUT_VARIABLE top ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT result EQUAL 0)
-    set(epoch "")
+  file(REAL_PATH "${CPACK_SAMPLE_SOURCE_DIR}" source)
+  set(epoch "")
+  if(result EQUAL 0 AND EXISTS "${top}")
+    file(REAL_PATH "${top}" top)
+    if(top STREQUAL source)
+      execute_process(COMMAND ${git} log -1 --format=%ct
+                      RESULT_VARIABLE result OUTPUT_VARIABLE epoch ERROR_QUIET
+                      OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(NOT result EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+        set(epoch "")
+      endif()
+    endif()
   endif()
   set(origin "the last commit")
+endif()
+
+if(epoch STREQUAL "")
+  string(CONCAT what "SOURCE_DATE_EPOCH is unset and git gives no commit time for "
+         "${CPACK_SAMPLE_SOURCE_DIR}, so every entry of the archive takes the one time of this "
+         "packaging, which no later packaging repeats; set SOURCE_DATE_EPOCH, for example to "
+         "the commit's time, for an archive that can be made again")
+  sample_fallback(archive-time "${what}")
+  string(TIMESTAMP epoch "%s" UTC)
+  set(origin "this packaging")
+elseif("archive-time" IN_LIST SAMPLE_EXPECTED_FALLBACKS)
+  sample_expected_fallback_unused(archive-time "${origin} gives the archive's entries a time")
 endif()
 
 function(run)
@@ -38,10 +72,5 @@ run(find "${staged}" -type d -exec chmod 0755 {} +)
 run(find "${staged}" -type f -perm -u+x -exec chmod 0755 {} +)
 run(find "${staged}" -type f ! -perm -u+x -exec chmod 0644 {} +)
 
-if(epoch STREQUAL "")
-  message(STATUS "SOURCE_DATE_EPOCH is unset and git gives no commit time for "
-                 "${CPACK_SAMPLE_SOURCE_DIR}: the archive keeps the times of this packaging.")
-else()
-  message(STATUS "Archive entries take the time of ${origin}: ${epoch}")
-  run(find "${staged}" -exec touch -h -d "@${epoch}" {} +)
-endif()
+message(STATUS "Archive entries take the time of ${origin}: ${epoch}")
+run(find "${staged}" -exec touch -h -d "@${epoch}" {} +)

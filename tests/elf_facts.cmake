@@ -1,16 +1,16 @@
 # Checks the hardening that the linker leaves visible in the ELF file
-# BINARY, with STATIC on, that it needs no loader and no library, with RELR
+# PROGRAM, with STATIC on, that it needs no loader and no library, with RELR
 # on, that its relative relocations are packed, and that main begins with
 # the control-flow protection of PROCESSOR: endbr64 on x86-64, and on
-# aarch64 paciasp, which signs the return address. The static C library
-# has neither, so the linker leaves their marking out of the file's
-# property note, and the note is not looked for.
+# aarch64 paciasp, which signs the return address, unless configure fell
+# back on none. The static C library has neither, so the linker leaves
+# their marking out of the file's property note, and the note is not
+# looked for.
 #
-# cmake -DREADELF=... -DOBJDUMP=... -DBINARY=... -DPROCESSOR=... -DSTATIC=ON|OFF
-#       -DRELR=ON|OFF -P elf_facts.cmake
+# cmake -DFACTS=... -P elf_facts.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(READELF OBJDUMP BINARY PROCESSOR STATIC RELR)
+set(BINARY "${PROGRAM}")
 
 execute_process(COMMAND "${READELF}" --wide --file-header --program-headers --dynamic
                         "${BINARY}"
@@ -45,7 +45,9 @@ if(RELR)
   expect(HAS "\\(RELR\\) " "packs its relative relocations (DT_RELR)")
 endif()
 
-if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+if("control-flow-protection" IN_LIST FALLBACKS_USED)
+  set(entry_instruction "")
+elseif(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(entry_instruction endbr64)
 elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
   set(entry_instruction paciasp)

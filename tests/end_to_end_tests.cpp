@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -49,6 +51,17 @@ void giveToNobody(const fs::path &dir)
 	for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir))
 		if (lchown(e.path().c_str(), nobodyUid, nobodyGid) == -1)
 			throw std::runtime_error("lchown " + e.path().string());
+}
+
+// Writes text to a file of /proc in one write, as the kernel asks of its
+// maps; for a child set-up, so without the C++ streams.
+bool writeProcFile(const char *path, const std::string &text)
+{
+	int fd = open(path, O_WRONLY | O_CLOEXEC);
+	if (fd == -1)
+		return false;
+	bool written = write(fd, text.data(), text.length()) == static_cast<ssize_t>(text.length());
+	return close(fd) == 0 && written;
 }
 
 class EndToEnd : public testing::Test {
@@ -127,7 +140,10 @@ bool kernelFillsInEmptyArgumentVector()
 
 TEST_F(EndToEnd, EmptyArgumentVectorPrintsUsage)
 {
-	// Since 5.18 Linux starts such a program with one empty word instead.
+	// Since 5.18 Linux starts such a program with one empty word instead,
+	// so there the name the program shows for a missing one, "sample", can
+	// be neither seen nor tested: a change to it goes unnoticed, and means
+	// nothing on such a kernel.
 	std::string name = kernelFillsInEmptyArgumentVector() ? "" : "sample";
 	Outcome r = runIn({}, {"OUTPUT_DIR=" + dir.string()});
 	EXPECT_EQ(r.status, 1);
@@ -260,29 +276,50 @@ INSTANTIATE_TEST_SUITE_P(Environment, OutputDir, testing::Values(
     OutputDirCase{"AbsoluteWithTrailingSlash", "@/", "", "encrypted_output.txt"}),
     ByName());
 
-// The one test that touches a file outside its own directory; the build
-// gives its suite a lock of its own, so that no parallel run races it.
-class FileSystemRoot : public EndToEnd {};
-
-TEST_F(FileSystemRoot, EmptyOutputDirPutsTheFileThere)
+#if SAMPLE_TEST_OWN_ROOT
+// An empty OUTPUT_DIR means the root of the file system. The program runs
+// in a root of its own, a scratch folder that chroot makes its "/", so that
+// the case neither touches nor depends on the machine's root. The static
+// program needs nothing else in there. Root may chroot; anyone else may in
+// a user namespace of their own, where the kernel allows one.
+const char *enterOwnRoot(const fs::path &root)
 {
-	const fs::path rootFile = "/encrypted_output.txt";
-	if (access("/", W_OK) != 0) {
-		Outcome r = runIn({"sample", "A"}, {"OUTPUT_DIR="});
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.err, openError);
-	} else {
-		if (fs::exists(fs::symlink_status(rootFile)))
-			SKIP_FOR_WANT_OF(rootFile << " exists already; not touching it");
-		Outcome r = runIn({"sample", "A"}, {"OUTPUT_DIR="});
-		std::string written = readFile(rootFile);
-		fs::remove(rootFile);
-		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.err, "");
-		EXPECT_EQ(written, "\x43");
+	if (geteuid() != 0) {
+		const std::string uidMap = "0 " + std::to_string(geteuid()) + " 1";
+		const std::string gidMap = "0 " + std::to_string(getegid()) + " 1";
+		if (unshare(CLONE_NEWUSER) == -1)
+			return "unshare(CLONE_NEWUSER)";
+		if (!writeProcFile("/proc/self/setgroups", "deny"))
+			return "writing /proc/self/setgroups";
+		if (!writeProcFile("/proc/self/uid_map", uidMap))
+			return "writing /proc/self/uid_map";
+		if (!writeProcFile("/proc/self/gid_map", gidMap))
+			return "writing /proc/self/gid_map";
 	}
-	EXPECT_TRUE(tree(dir).empty());
+	if (chroot(root.c_str()) == -1)
+		return "chroot";
+	if (chdir("/") == -1)
+		return "chdir";
+	return nullptr;
 }
+
+TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
+{
+	const fs::path root = dir / "root";
+	fs::create_directory(root);
+	fs::copy_file(SAMPLE_BINARY, root / "sample");
+	Outcome r = run("/sample", {"sample", "A"}, {"OUTPUT_DIR="}, root,
+	                [&root] { return enterOwnRoot(root); });
+	if (r.status == setupFailed)
+		SKIP_FOR_WANT_OF("cannot give the program a root of its own: " << r.err);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(tree(dir), (Tree{{"root", "<dir>"},
+	                           {"root/encrypted_output.txt", "\x43"},
+	                           {"root/sample", readFile(SAMPLE_BINARY)}}));
+}
+#endif
 
 // Failures to open and to write
 

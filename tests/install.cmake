@@ -1,10 +1,10 @@
 # Installs the build tree BUILD_DIR under a fresh prefix and expects the
 # program and its man page at their usual places there, and nothing else.
 #
-# cmake -DBUILD_DIR=... -DWORK_DIR=... -DBINARY=... -DPAGE=... -P install.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -P install.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(BUILD_DIR WORK_DIR BINARY PAGE)
+require(WORK_DIR)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 run("install" "${BUILD_DIR}" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}")
@@ -18,8 +18,8 @@ function(expect_installed installed original)
   endif()
 endfunction()
 
-expect_installed(bin/sample "${BINARY}")
-expect_installed(share/man/man1/sample.1 "${PAGE}")
+expect_installed(bin/sample "${PROGRAM}")
+expect_installed(share/man/man1/sample.1 "${MAN_PAGE}")
 
 file(GLOB_RECURSE installed RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
 list(SORT installed)

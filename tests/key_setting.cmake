@@ -3,15 +3,15 @@
 # output file with EXPECTED_HEX; without it, expects configure to refuse
 # the key. Neither configure nor the verbose build, which prints every
 # command line, may show the key text or its reversed form. A cross-built
-# sample runs through the words of EMULATOR, empty for a native build.
+# sample runs through the words of EMULATOR, empty for a native build. The
+# tree is configured like the one that runs the test.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
-#       -DGENERATOR=... -DCXX_COMPILER=... -DTOOLCHAIN_FILE=... -DREQUIRE_ALL=...
-#       -DEXPECTED_FALLBACKS=... -DEMULATOR=... -P key_setting.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
+#       -P key_setting.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(SOURCE_DIR WORK_DIR KEY EMULATOR)
-inner_tree_options(tree_options)
+require(WORK_DIR KEY)
+inner_configure(configure)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -40,8 +40,7 @@ function(check_key_not_in text what)
 endfunction()
 
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" ${tree_options}
-          "-DENCRYPTION_KEY=${KEY}"
+  COMMAND ${configure} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DENCRYPTION_KEY=${KEY}"
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 check_key_not_in("${out}${err}" "configure")
 

@@ -1,12 +1,12 @@
-# Expects groff to format the man page PAGE without a warning, the page to
+# Expects groff to format the man page MAN_PAGE without a warning, the page to
 # name what a user sets and gets, and its header to carry the project's
 # VERSION. The messages are checked against what the program prints, by
 # the documentation tests.
 #
-# cmake -DGROFF=... -DPAGE=... -DVERSION=... -P man_page.cmake
+# cmake -DFACTS=... -P man_page.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(GROFF PAGE VERSION)
+set(PAGE "${MAN_PAGE}")
 
 execute_process(COMMAND "${GROFF}" -man -ww -z "${PAGE}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -7,11 +7,10 @@
 # cross-built program runs through the words of EMULATOR. The work goes
 # when the checks pass, so that no stray archive is left in the tree.
 #
-# cmake -DBUILD_DIR=... -DWORK_DIR=... -DARCHIVE=... -DVERSION=... -DREADME=...
-#       -DREADELF=... -DSTATIC=ON|OFF -DEMULATOR=... -P release_archive.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -P release_archive.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(BUILD_DIR WORK_DIR ARCHIVE VERSION README READELF STATIC EMULATOR)
+require(WORK_DIR)
 
 set(epoch 1700000000)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -73,11 +72,6 @@ if(NOT header MATCHES "^\\.TH SAMPLE 1 .*\"sample ${VERSION}\"")
 endif()
 run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files "${top}/README.md" "${README}")
 
-foreach(entry IN LISTS expected)
-  file(TIMESTAMP "${WORK_DIR}/extracted/${entry}" time "%s" UTC)
-  if(NOT time STREQUAL epoch)
-    message(FATAL_ERROR "${entry} has the time ${time}, not SOURCE_DATE_EPOCH ${epoch}")
-  endif()
-endforeach()
+expect_times("${archive}" ${epoch} "SOURCE_DATE_EPOCH")
 
 file(REMOVE_RECURSE "${WORK_DIR}")

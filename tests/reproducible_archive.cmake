@@ -1,46 +1,21 @@
 # Packs the tree of SOURCE_DIR as it stands, uncommitted changes included,
-# three times, and requires byte-identical archives ARCHIVE.tar.gz: from a
-# clone at one path, under umask 022, as the current user; from a clone at a
-# longer path, a second or more later, under umask 077, as uid 65534 when
-# run as root; and from the first clone's build again, on a tmpfs, where
-# one is at hand. SOURCE_DATE_EPOCH is unset, so the entries take the time
-# of the commit. A file that git does not track would be left out of the
-# clones, so it fails the test. The work goes when the archives agree.
+# four times, and requires byte-identical archives whose every entry has the
+# time of the commit: from a clone at one path, under umask 022, as the
+# current user; from a clone at a longer path, a second or more later,
+# under umask 077, as uid 65534 when run as root; from the first clone's
+# build again, on a tmpfs, where one is at hand; and from a source export
+# (`git archive`, no .git) with SOURCE_DATE_EPOCH set to the commit's time.
+# SOURCE_DATE_EPOCH is unset for the clones, so their entries take the
+# time of the commit. The work goes when the archives agree.
 #
-# PRESET names the workflow that makes the archive in the folder
-# BUILD_FOLDER of a clone.
-#
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DARCHIVE=... -DPRESET=... -DBUILD_FOLDER=...
-#       -DREQUIRE_ALL=... -P reproducible_archive.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -P reproducible_archive.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-require(SOURCE_DIR WORK_DIR ARCHIVE PRESET BUILD_FOLDER REQUIRE_ALL)
+require(WORK_DIR)
 
-find_program(GIT git)
-if(NOT GIT)
-  skip("git is missing, and the archive is packed from clones")
-endif()
-execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
-                RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-if(NOT result EQUAL 0)
-  skip("${SOURCE_DIR} is not a git checkout with a commit")
-endif()
-
-run("listing the untracked files" "${SOURCE_DIR}"
-    "${GIT}" ls-files --others --exclude-standard)
-if(NOT out STREQUAL "")
-  message(FATAL_ERROR "git does not track these files, which the clones would leave out; "
-                      "add them or ignore them:\n${out}")
-endif()
-# A commit of the tracked files as they stand, or nothing when they are
-# as committed; it is made without changing a branch, the index or a file.
-run("git stash create" "${SOURCE_DIR}" "${GIT}" stash create)
-string(STRIP "${out}" commit)
-if(commit STREQUAL "")
-  set(commit HEAD)
-endif()
-run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify "${commit}^{commit}")
-string(STRIP "${out}" commit)
+tree_as_it_stands(commit)
+run("reading the commit time" "${SOURCE_DIR}" "${GIT}" log -1 --format=%ct "${commit}")
+string(STRIP "${out}" commit_time)
 
 # The folders made outside WORK_DIR are listed in it, so that a run that
 # failed leaves them only until the next one.
@@ -59,26 +34,14 @@ function(mktemp_outside var template)
   set(${var} "${folder}" PARENT_SCOPE)
 endfunction()
 
-# A local clone copies every object, so the commit above is there too.
-# Copies, not hard links, so that a change of owner stays in the clone.
-function(clone_tree clone)
-  run("git clone" "${WORK_DIR}" "${GIT}" clone --quiet --no-hardlinks --no-checkout
-      "${SOURCE_DIR}" "${clone}")
-  run("git checkout" "${clone}" "${GIT}" checkout --quiet --detach "${commit}")
-endfunction()
-
-function(release_workflow clone umask)
-  run("the ${PRESET} workflow in ${clone}" "${clone}"
-      "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH ${ARGN}
-      sh -c "umask ${umask} && exec \"$0\" --workflow --preset ${PRESET}" "${CMAKE_COMMAND}")
-endfunction()
-
 set(skipped "")
 
 set(first "${WORK_DIR}/a")
-clone_tree("${first}")
-release_workflow("${first}" 022)
-set(archives "${first}/${BUILD_FOLDER}/${ARCHIVE}.tar.gz")
+clone_tree(${commit} "${first}")
+release_steps("${first}" 022)
+set(reference "${archive}")
+expect_times("${reference}" ${commit_time} "the commit")
+set(archives "")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
 
 # The second packer works in a folder of its own under /tmp, which it can
@@ -86,31 +49,37 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
 set(second "${elsewhere}/second/much-longer-tree-name")
-clone_tree("${second}")
+clone_tree(${commit} "${second}")
 if(uid STREQUAL "0")
   run("chmod" "${WORK_DIR}" chmod 0755 "${elsewhere}")
   run("chown" "${WORK_DIR}" chown -R 65534:65534 "${elsewhere}")
-  release_workflow("${second}" 077 "HOME=${elsewhere}"
-                   setpriv --reuid=65534 --regid=65534 --clear-groups)
+  release_steps("${second}" 077 "HOME=${elsewhere}"
+                setpriv --reuid=65534 --regid=65534 --clear-groups)
 else()
   list(APPEND skipped "packing as another user needs root")
-  release_workflow("${second}" 077)
+  release_steps("${second}" 077)
 endif()
-list(APPEND archives "${second}/${BUILD_FOLDER}/${ARCHIVE}.tar.gz")
+list(APPEND archives "${archive}")
 
 execute_process(COMMAND stat -f -c %T /dev/shm OUTPUT_VARIABLE shm_type ERROR_QUIET
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(shm_type STREQUAL "tmpfs")
   mktemp_outside(on_tmpfs /dev/shm/sample-archive-XXXXXX)
   run("cpack on a tmpfs" "${first}" "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
-      "${CMAKE_CPACK_COMMAND}" --config "${first}/${BUILD_FOLDER}/CPackConfig.cmake"
+      "${CMAKE_CPACK_COMMAND}" --config "${first}/build-${RELEASE_PRESET}/CPackConfig.cmake"
       -B "${on_tmpfs}")
   list(APPEND archives "${on_tmpfs}/${ARCHIVE}.tar.gz")
 else()
   list(APPEND skipped "/dev/shm is not a tmpfs")
 endif()
 
-list(POP_FRONT archives reference)
+# An export has no commit to read a time from, so its packer gives the
+# commit's time as SOURCE_DATE_EPOCH.
+set(exported "${WORK_DIR}/export")
+export_tree(${commit} "${exported}")
+release_steps("${exported}" 022 "SOURCE_DATE_EPOCH=${commit_time}")
+list(APPEND archives "${archive}")
+
 foreach(archive IN LISTS archives)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${reference}" "${archive}"
                   RESULT_VARIABLE result)

@@ -1,6 +1,12 @@
-# What the test scripts share.
+# What the test scripts share. Each script is run with -DFACTS=..., the
+# facts file of the tree that runs it, which this includes first.
 
 cmake_policy(VERSION 3.25)
+
+if(NOT DEFINED FACTS)
+  message(FATAL_ERROR "FACTS is not set: give the tree's tests/facts.cmake with -DFACTS=...")
+endif()
+include("${FACTS}")
 
 # require(NAME...): stops unless each variable was given with -D.
 function(require)
@@ -33,18 +39,141 @@ macro(skip why)
   return()
 endmacro()
 
-# inner_tree_options(var): in var, the options that configure an inner tree
-# with the generator, the compiler, any toolchain file, and the
-# SAMPLE_REQUIRE_ALL and SAMPLE_EXPECTED_FALLBACKS of the tree that runs
-# the test, given to the script as GENERATOR, CXX_COMPILER, TOOLCHAIN_FILE,
-# REQUIRE_ALL and EXPECTED_FALLBACKS.
-function(inner_tree_options var)
-  require(GENERATOR CXX_COMPILER TOOLCHAIN_FILE REQUIRE_ALL EXPECTED_FALLBACKS)
-  set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-              "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}"
-              "-DSAMPLE_EXPECTED_FALLBACKS=${EXPECTED_FALLBACKS}")
+# strictness(var): in var, the words that start a command with this tree's
+# SAMPLE_REQUIRE_ALL in its environment, which wins over any cache, so
+# that an inner tree or workflow is exactly as strict as this one.
+function(strictness var)
+  set(${var} "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${REQUIRE_ALL}" PARENT_SCOPE)
+endfunction()
+
+# as_argument(var value): value as one word of a command, a list included.
+function(as_argument var value)
+  string(REPLACE ";" "\\;" escaped "${value}")
+  set(${var} "${escaped}" PARENT_SCOPE)
+endfunction()
+
+# inner_configure(var): in var, the command that configures an inner tree
+# like this one: its generator, its compiler, any toolchain file, its
+# SAMPLE_REQUIRE_ALL and its SAMPLE_EXPECTED_FALLBACKS, each given
+# explicitly. The caller adds -S, -B and its own options.
+function(inner_configure var)
+  strictness(command)
+  as_argument(expected "${EXPECTED_FALLBACKS}")
+  list(APPEND command "${CMAKE_COMMAND}" -G "${GENERATOR}"
+       "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}"
+       "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
   if(NOT TOOLCHAIN_FILE STREQUAL "")
-    list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
+    list(APPEND command "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
   endif()
-  set(${var} ${options} PARENT_SCOPE)
+  set(${var} "${command}" PARENT_SCOPE)
+endfunction()
+
+# tree_as_it_stands(var): in var, a commit of the tracked files of
+# SOURCE_DIR as they stand, uncommitted changes included, made without
+# changing a branch, the index or a file; HEAD when there is none. A file
+# that git does not track would be left out of a clone, so it stops the
+# script; so do a missing git and a tree that is no checkout, as skips.
+macro(tree_as_it_stands var)
+  find_program(GIT git)
+  if(NOT GIT)
+    skip("git is missing, and the tree is taken from a clone")
+  endif()
+  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    skip("${SOURCE_DIR} is not a git checkout with a commit")
+  endif()
+  run("listing the untracked files" "${SOURCE_DIR}"
+      "${GIT}" ls-files --others --exclude-standard)
+  if(NOT out STREQUAL "")
+    message(FATAL_ERROR "git does not track these files, which a clone would leave out; "
+                        "add them or ignore them:\n${out}")
+  endif()
+  run("git stash create" "${SOURCE_DIR}" "${GIT}" stash create)
+  string(STRIP "${out}" ${var})
+  if(${var} STREQUAL "")
+    set(${var} HEAD)
+  endif()
+  run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify "${${var}}^{commit}")
+  string(STRIP "${out}" ${var})
+endmacro()
+
+# clone_tree(commit clone): a clone of SOURCE_DIR at that commit. A local
+# clone copies every object, so a commit of tree_as_it_stands is there
+# too; copies, not hard links, so that a change of owner stays in the
+# clone.
+function(clone_tree commit clone)
+  get_filename_component(parent "${clone}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  run("git clone" "${parent}" "${GIT}" clone --quiet --no-hardlinks --no-checkout
+      "${SOURCE_DIR}" "${clone}")
+  run("git checkout" "${clone}" "${GIT}" checkout --quiet --detach "${commit}")
+endfunction()
+
+# export_tree(commit folder): the files of that commit in folder, as
+# `git archive` exports them: no .git, so no commit time.
+function(export_tree commit folder)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" archive --format=tar "${commit}"
+                  COMMAND tar -x -C "${folder}"
+                  RESULTS_VARIABLE results ERROR_VARIABLE err)
+  if(NOT results STREQUAL "0;0")
+    message(FATAL_ERROR "git archive ${commit} into ${folder} failed (${results}): ${err}")
+  endif()
+endfunction()
+
+# release_steps(dir umask [word...]): packs the release archive in dir, a
+# clone or export, through the configure, build and package presets of
+# RELEASE_PRESET, with this tree's strictness given explicitly and under
+# umask. The words go between `cmake -E env` and each command: variables to
+# set, such as SOURCE_DATE_EPOCH, which is otherwise unset, and then a
+# command that starts the rest, such as setpriv. The archive's path is left
+# in `archive`.
+function(release_steps dir umask)
+  strictness(start)
+  list(APPEND start --unset=SOURCE_DATE_EPOCH ${ARGN}
+       sh -c "umask ${umask} && exec \"$@\"" sh)
+  run("configuring ${RELEASE_PRESET} in ${dir}" "${dir}" ${start}
+      "${CMAKE_COMMAND}" --preset ${RELEASE_PRESET} "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
+  run("building ${RELEASE_PRESET} in ${dir}" "${dir}" ${start}
+      "${CMAKE_COMMAND}" --build --preset ${RELEASE_PRESET})
+  run("packing ${RELEASE_PRESET} in ${dir}" "${dir}" ${start}
+      "${CMAKE_CPACK_COMMAND}" --preset ${RELEASE_PRESET})
+  set(archive "${dir}/build-${RELEASE_PRESET}/${ARCHIVE}.tar.gz" PARENT_SCOPE)
+endfunction()
+
+# archive_times(archive var): in var, the times of the archive's entries
+# as a list of "entry=seconds", read from its headers rather than from an
+# extraction.
+function(archive_times archive var)
+  run("listing ${archive}" "${CMAKE_CURRENT_BINARY_DIR}" tar --list --verbose --gzip
+      --full-time --utc --file "${archive}")
+  string(REGEX REPLACE "\n$" "" listing "${out}")
+  string(REPLACE "\n" ";" listing "${listing}")
+  set(times "")
+  foreach(line IN LISTS listing)
+    if(NOT line MATCHES " ([0-9-]+ [0-9:]+) (.*[^/])/?$")
+      message(FATAL_ERROR "cannot read the time of this entry of ${archive}: ${line}")
+    endif()
+    set(entry "${CMAKE_MATCH_2}")
+    execute_process(COMMAND date -u -d "${CMAKE_MATCH_1} UTC" +%s
+                    OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND times "${entry}=${seconds}")
+  endforeach()
+  set(${var} "${times}" PARENT_SCOPE)
+endfunction()
+
+# expect_times(archive seconds what): every entry of the archive has the
+# time seconds, which is that of what.
+function(expect_times archive seconds what)
+  archive_times("${archive}" times)
+  if(times STREQUAL "")
+    message(FATAL_ERROR "${archive} has no entries")
+  endif()
+  foreach(time IN LISTS times)
+    if(NOT time MATCHES "=${seconds}$")
+      message(FATAL_ERROR "in ${archive}, the entry ${time} does not have the time "
+                          "${seconds} of ${what}")
+    endif()
+  endforeach()
 endfunction()

@@ -1,0 +1,49 @@
+# Reads in the code of PROGRAM what the compiler's hardening left there.
+# function_B, whose block buffer is a local array, must read the stack
+# canary and call __stack_chk_fail when it is wrong (-fstack-protector-*);
+# main must call the fortified fprintf, __fprintf_chk, in the builds that
+# fortify (-D_FORTIFY_SOURCE). The flags that leave nothing to see here
+# are read from the compile command (Binary.IsCompiledWithTheSettingsThatShip).
+#
+# cmake -DFACTS=... -P compiled_hardening.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+
+run("readelf" "${CMAKE_CURRENT_BINARY_DIR}" "${READELF}" --wide --symbols "${PROGRAM}")
+set(symbols "${out}")
+
+# code(symbol var): in var, the disassembly of the function symbol, by
+# address, as GNU and LLVM objdump both take it.
+function(code symbol var)
+  string(REGEX MATCH "\n *[0-9]+: ([0-9a-f]+) +([0-9]+) FUNC +GLOBAL +[A-Z]+ +[0-9]+ ${symbol}\n"
+         found "${symbols}")
+  if(NOT found)
+    message(FATAL_ERROR "${PROGRAM} has no function ${symbol}")
+  endif()
+  math(EXPR start "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR stop "0x${CMAKE_MATCH_1} + ${CMAKE_MATCH_2}" OUTPUT_FORMAT HEXADECIMAL)
+  run("objdump" "${CMAKE_CURRENT_BINARY_DIR}" "${OBJDUMP}" --disassemble
+      "--start-address=${start}" "--stop-address=${stop}" "${PROGRAM}")
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
+set(failed "")
+# The canary lies in the thread's control block on x86-64, at %fs:0x28.
+code("_Z10function_BRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_" function_B)
+if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND NOT function_B MATCHES "%fs:0x28")
+  string(APPEND failed "\n  function_B reads no stack canary (%fs:0x28)")
+endif()
+if(NOT function_B MATCHES "<__stack_chk_fail(@plt)?>")
+  string(APPEND failed "\n  function_B does not call __stack_chk_fail")
+endif()
+
+if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE)
+  code(main main)
+  if(NOT main MATCHES "<_*fprintf_chk(@plt)?>")
+    string(APPEND failed "\n  main does not call the fortified __fprintf_chk")
+  endif()
+endif()
+
+if(failed)
+  message(FATAL_ERROR "${PROGRAM} lacks this hardening:${failed}")
+endif()
