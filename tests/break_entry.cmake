@@ -1,0 +1,102 @@
+# Runs one entry of the break register, ENTRY, a file tests/breaks/NAME.patch:
+# free text that says what the change breaks, with a line
+#
+#   Fails: REGEX
+#
+# naming the CTest checks that must then fail, and then a unified diff from
+# the top of the tree, which `git apply` takes. The diff goes onto a clone
+# of the tree as it stands, which is configured as a test tree under
+# SAMPLE_REQUIRE_ALL and built; every check that REGEX names must then fail.
+# A build that fails does not count, as an unrelated compile error would
+# hide whether the checks see the break. Where the compiler itself keeps
+# the promise, the entry says
+#
+#   Fails: build
+#   Diagnostic: REGEX
+#
+# and holds only if the build fails with output that REGEX matches.
+#
+# cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(ENTRY WORK_DIR)
+get_filename_component(name "${ENTRY}" NAME)
+
+file(READ "${ENTRY}" text)
+string(FIND "${text}" "\ndiff --git " diff_start)
+if(diff_start EQUAL -1)
+  message(FATAL_ERROR "${name} holds no diff (a line that starts with \"diff --git\")")
+endif()
+string(SUBSTRING "${text}" 0 ${diff_start} header)
+if(NOT header MATCHES "(^|\n)Fails: ([^\n]+)")
+  message(FATAL_ERROR "${name} has no line \"Fails: REGEX\" before its diff")
+endif()
+string(STRIP "${CMAKE_MATCH_2}" fails)
+if(fails STREQUAL "build")
+  if(NOT header MATCHES "(^|\n)Diagnostic: ([^\n]+)")
+    message(FATAL_ERROR "${name} says \"Fails: build\" without a line \"Diagnostic: REGEX\"")
+  endif()
+  string(STRIP "${CMAKE_MATCH_2}" diagnostic)
+endif()
+
+tree_as_it_stands(commit)
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(source "${WORK_DIR}/src")
+set(build "${WORK_DIR}/build")
+clone_tree(${commit} "${source}")
+run("applying ${name}" "${source}" "${GIT}" apply --whitespace=nowarn "${ENTRY}")
+
+# Strict whatever the tree that runs the register, so that a check cannot
+# pass by skipping.
+set(REQUIRE_ALL ON)
+inner_configure(configure)
+run("configuring the broken tree" "${WORK_DIR}"
+    ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON)
+strictness(start)
+execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2
+                WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+
+if(fails STREQUAL "build")
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${name} went unnoticed: the broken tree builds.")
+  endif()
+  if(NOT output MATCHES "${diagnostic}")
+    message(FATAL_ERROR "${name}: the broken tree fails to build, but not with a diagnostic "
+                        "that matches ${diagnostic}:\n${output}")
+  endif()
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  return()
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${name}: the broken tree does not build, so no check can show the "
+                      "break:\n${output}")
+endif()
+
+run("listing the checks" "${build}" "${CMAKE_CTEST_COMMAND}" -N -R "${fails}")
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" listed "${out}")
+list(TRANSFORM listed REPLACE "^Test +#[0-9]+: " "")
+if(NOT listed)
+  message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
+endif()
+
+execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" -R "${fails}" --parallel 2
+                        --output-on-failure
+                WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
+set(failed "")
+if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
+  file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
+  list(TRANSFORM failed REPLACE "^[0-9]+:" "")
+endif()
+set(unnoticed "")
+foreach(check IN LISTS listed)
+  if(NOT check IN_LIST failed)
+    list(APPEND unnoticed "${check}")
+  endif()
+endforeach()
+if(unnoticed)
+  list(JOIN unnoticed "\n  " unnoticed)
+  message(FATAL_ERROR "${name} went unnoticed by checks that it names, which passed:\n"
+                      "  ${unnoticed}\n${output}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
