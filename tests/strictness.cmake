@@ -7,11 +7,13 @@
 #     the environment variable, given as "true" and without -D, makes the
 #     same tree strict, which stops at the stale expectation; a text that
 #     is no boolean stops configure too.
+#   skip: a test script that would skip fails instead under
+#     SAMPLE_REQUIRE_ALL, with the reason.
 #   fallback: with the gold linker, which cannot pack relative relocations,
 #     a strict configure stops at the packed-relocations fallback, and one
 #     that expects it goes through.
 #
-# cmake -DFACTS=... -DWORK_DIR=... -DCASE=environment|fallback -P strictness.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -DCASE=environment|skip|fallback -P strictness.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR CASE)
@@ -69,6 +71,16 @@ if(CASE STREQUAL "environment")
   list(GET stale 0 first)
   configure(true FALSE "names ${first}, but .*SAMPLE_REQUIRE_ALL allows no stale expectation")
   configure(maybe FALSE "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
+elseif(CASE STREQUAL "skip")
+  file(WRITE "${WORK_DIR}/skips.cmake"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
+       "set(REQUIRE_ALL ON)\nskip(\"a missing thing\")\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" -P "${WORK_DIR}/skips.cmake"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+  if(result EQUAL 0 OR NOT folded MATCHES "a missing thing, and SAMPLE_REQUIRE_ALL allows no skip")
+    message(FATAL_ERROR "a strict script skipped, or failed without its reason:\n${output}")
+  endif()
 elseif(CASE STREQUAL "fallback")
   find_program(GOLD NAMES ld.gold)
   if(NOT GOLD)
@@ -85,6 +97,6 @@ elseif(CASE STREQUAL "fallback")
   configure(ON TRUE "going on without it, as expected for this toolchain"
             ${options} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
 else()
-  message(FATAL_ERROR "CASE must be environment or fallback, not ${CASE}")
+  message(FATAL_ERROR "CASE must be environment, skip or fallback, not ${CASE}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -164,6 +165,16 @@ INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXorLengths,
 TEST(FunctionB, RefusesEmptyKeyBytesForNonEmptyFlag)
 {
 	EXPECT_THROW(function_B("x", ""), std::invalid_argument);
+}
+
+// Under SAMPLE_REQUIRE_ALL a test that would skip for want of something
+// fails instead, so that no strict run can pass on a skip.
+TEST(StrictTests, FailWhereTheyWouldSkip)
+{
+	if (!requireAll)
+		GTEST_SKIP() << "this tree is not strict (SAMPLE_REQUIRE_ALL is off)";
+	EXPECT_FATAL_FAILURE(SKIP_FOR_WANT_OF("a missing thing"),
+	                     "a missing thing (SAMPLE_REQUIRE_ALL allows no skip)");
 }
 
 } // namespace sample_test
