@@ -12,28 +12,11 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 
-run("readelf" "${CMAKE_CURRENT_BINARY_DIR}" "${READELF}" --wide --symbols "${PROGRAM}")
-set(symbols "${out}")
-
-# code(symbol var): in var, the disassembly of the function symbol, by
-# address, as GNU and LLVM objdump both take it.
-function(code symbol var)
-  string(REGEX MATCH "\n *[0-9]+: ([0-9a-f]+) +([0-9]+) FUNC +GLOBAL +[A-Z]+ +[0-9]+ ${symbol}\n"
-         found "${symbols}")
-  if(NOT found)
-    message(FATAL_ERROR "${PROGRAM} has no function ${symbol}")
-  endif()
-  math(EXPR start "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
-  math(EXPR stop "0x${CMAKE_MATCH_1} + ${CMAKE_MATCH_2}" OUTPUT_FORMAT HEXADECIMAL)
-  run("objdump" "${CMAKE_CURRENT_BINARY_DIR}" "${OBJDUMP}" --disassemble
-      "--start-address=${start}" "--stop-address=${stop}" "${PROGRAM}")
-  set(${var} "${out}" PARENT_SCOPE)
-endfunction()
-
 set(failed "")
 # The canary lies in the thread's control block on x86-64, at %fs:0x28.
 # The failure path may be reached through its local alias.
-code("_Z10function_BRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_" function_B)
+disassemble("${PROGRAM}"
+            "_Z10function_BRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_" function_B)
 if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND NOT function_B MATCHES "%fs:(0x28|40)")
   string(APPEND failed "\n  function_B reads no stack canary (%fs:0x28)")
 endif()
@@ -43,7 +26,7 @@ endif()
 
 if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE
    AND CXX_COMPILER_ID STREQUAL "GNU")
-  code(main main)
+  disassemble("${PROGRAM}" main main)
   if(NOT main MATCHES "<_*fprintf_chk(@plt)?>")
     string(APPEND failed "\n  main does not call the fortified __fprintf_chk")
   endif()

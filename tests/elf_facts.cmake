@@ -54,18 +54,10 @@ elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
 else()
   set(entry_instruction "")
 endif()
-# The first four bytes of main, by address, as GNU and LLVM objdump both
-# take it: one instruction on either processor.
+# The first four bytes of main: one instruction on either processor.
 if(entry_instruction)
-  run("readelf" "${CMAKE_CURRENT_BINARY_DIR}" "${READELF}" --wide --symbols "${BINARY}")
-  if(NOT out MATCHES "\n *[0-9]+: ([0-9a-f]+) +[0-9]+ FUNC +GLOBAL +[A-Z]+ +[0-9]+ main\n")
-    message(FATAL_ERROR "${BINARY} has no symbol main")
-  endif()
-  math(EXPR main_start "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
-  math(EXPR main_next "0x${CMAKE_MATCH_1} + 4" OUTPUT_FORMAT HEXADECIMAL)
-  run("objdump" "${CMAKE_CURRENT_BINARY_DIR}" "${OBJDUMP}" --disassemble
-      "--start-address=${main_start}" "--stop-address=${main_next}" "${BINARY}")
-  if(NOT out MATCHES "[ \t]${entry_instruction}[ \t\n]")
+  disassemble("${BINARY}" main main 4)
+  if(NOT main MATCHES "[ \t]${entry_instruction}[ \t\n]")
     set(failed "${failed}\n  begins main with ${entry_instruction}")
   endif()
 endif()

@@ -68,6 +68,25 @@ function(inner_configure var)
   set(${var} "${command}" PARENT_SCOPE)
 endfunction()
 
+# disassemble(program symbol var [length]): in var, the code of the
+# function symbol of program, or of its first length bytes, by address, as
+# GNU and LLVM objdump both take it.
+function(disassemble program symbol var)
+  run("readelf" "${CMAKE_CURRENT_BINARY_DIR}" "${READELF}" --wide --symbols "${program}")
+  if(NOT out MATCHES "\n *[0-9]+: ([0-9a-f]+) +([0-9]+) FUNC +GLOBAL +[A-Z]+ +[0-9]+ ${symbol}\n")
+    message(FATAL_ERROR "${program} has no function ${symbol}")
+  endif()
+  set(length ${CMAKE_MATCH_2})
+  if(ARGC GREATER 3)
+    set(length ${ARGV3})
+  endif()
+  math(EXPR start "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR stop "0x${CMAKE_MATCH_1} + ${length}" OUTPUT_FORMAT HEXADECIMAL)
+  run("objdump" "${CMAKE_CURRENT_BINARY_DIR}" "${OBJDUMP}" --disassemble
+      "--start-address=${start}" "--stop-address=${stop}" "${program}")
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
 # tree_as_it_stands(var): in var, a commit of the tracked files of
 # SOURCE_DIR as they stand, uncommitted changes included, made without
 # changing a branch, the index or a file; HEAD when there is none. A file
