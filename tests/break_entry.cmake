@@ -14,7 +14,12 @@
 #   Fails: build
 #   Diagnostic: REGEX
 #
-# and holds only if the build fails with output that REGEX matches.
+# and holds only if the build fails with output that REGEX matches. An
+# entry whose checks need only some targets may say so in a line
+#
+#   Build: TARGET...
+#
+# (for the scripts' checks, `sample`), and the rest is not built.
 #
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
 
@@ -38,6 +43,10 @@ if(fails STREQUAL "build")
   endif()
   string(STRIP "${CMAKE_MATCH_2}" diagnostic)
 endif()
+set(targets "")
+if(header MATCHES "(^|\n)Build: ([^\n]+)")
+  separate_arguments(targets UNIX_COMMAND "--target ${CMAKE_MATCH_2}")
+endif()
 
 tree_as_it_stands(commit)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -53,7 +62,7 @@ inner_configure(configure)
 run("configuring the broken tree" "${WORK_DIR}"
     ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON)
 strictness(start)
-execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2
+execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2 ${targets}
                 WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 
