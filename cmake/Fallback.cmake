@@ -25,6 +25,18 @@ function(sample_boolean var value what)
   endif()
 endfunction()
 
+# sample_require_all(var given): in var, the strictness: the environment
+# variable SAMPLE_REQUIRE_ALL where it is set, which wins, and otherwise
+# given, the tree's own value; each read as a boolean.
+function(sample_require_all var given)
+  if(NOT "$ENV{SAMPLE_REQUIRE_ALL}" STREQUAL "")
+    sample_boolean(value "$ENV{SAMPLE_REQUIRE_ALL}" "The environment variable SAMPLE_REQUIRE_ALL")
+  else()
+    sample_boolean(value "${given}" "SAMPLE_REQUIRE_ALL")
+  endif()
+  set(${var} ${value} PARENT_SCOPE)
+endfunction()
+
 # sample_fallback(name what): the build goes on without what, a feature
 # that the toolchain lacks, and says so; with SAMPLE_REQUIRE_ALL on, it
 # stops instead, unless name is among SAMPLE_EXPECTED_FALLBACKS.

@@ -16,11 +16,7 @@ endif()
 # configured earlier without it cannot stay lenient.
 option(SAMPLE_REQUIRE_ALL
        "Stop at any fallback, and fail the tests that would skip for want of something" OFF)
-if(NOT "$ENV{SAMPLE_REQUIRE_ALL}" STREQUAL "")
-  sample_boolean(require_all "$ENV{SAMPLE_REQUIRE_ALL}" "The environment variable SAMPLE_REQUIRE_ALL")
-  set_property(CACHE SAMPLE_REQUIRE_ALL PROPERTY VALUE ${require_all})
-endif()
-sample_boolean(require_all "${SAMPLE_REQUIRE_ALL}" "SAMPLE_REQUIRE_ALL")
+sample_require_all(require_all "${SAMPLE_REQUIRE_ALL}")
 set_property(CACHE SAMPLE_REQUIRE_ALL PROPERTY VALUE ${require_all})
 message(STATUS "SAMPLE_REQUIRE_ALL: ${SAMPLE_REQUIRE_ALL}")
 

@@ -11,10 +11,11 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)
 
 # The archive's bytes depend only on the commit: the staged files take the
-# time of SOURCE_DATE_EPOCH or of the commit (and where neither gives one,
-# the archive-time fallback), and modes that do not depend on the umask; GNU tar then packs them again in sorted order and owned by
-# 0:0 without names, whoever packs them on whatever file system, into a
-# gzip stream that carries no time.
+# time of SOURCE_DATE_EPOCH or of the commit (where neither gives one, the
+# archive-time fallback), and modes that do not depend on the umask; GNU
+# tar then packs them again in sorted order and owned by 0:0 without
+# names, whoever packs them on whatever file system, into a gzip stream
+# that carries no time.
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" sample_platform)
 set(CPACK_GENERATOR TGZ)
 set(sample_archive_name "${PROJECT_NAME}-${PROJECT_VERSION}-${sample_platform}")

@@ -52,19 +52,26 @@ function(as_argument var value)
   set(${var} "${escaped}" PARENT_SCOPE)
 endfunction()
 
+# toolchain_options(var): in var, the options that give an inner tree this
+# tree's generator, compiler and any toolchain file.
+function(toolchain_options var)
+  set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
+  if(NOT TOOLCHAIN_FILE STREQUAL "")
+    list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
+  endif()
+  set(${var} "${options}" PARENT_SCOPE)
+endfunction()
+
 # inner_configure(var): in var, the command that configures an inner tree
-# like this one: its generator, its compiler, any toolchain file, its
-# SAMPLE_REQUIRE_ALL and its SAMPLE_EXPECTED_FALLBACKS, each given
-# explicitly. The caller adds -S, -B and its own options.
+# like this one: its toolchain, its SAMPLE_REQUIRE_ALL and its
+# SAMPLE_EXPECTED_FALLBACKS, each given explicitly. The caller adds -S, -B
+# and its own options.
 function(inner_configure var)
   strictness(command)
+  toolchain_options(options)
   as_argument(expected "${EXPECTED_FALLBACKS}")
-  list(APPEND command "${CMAKE_COMMAND}" -G "${GENERATOR}"
-       "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}"
+  list(APPEND command "${CMAKE_COMMAND}" ${options} "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}"
        "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
-  if(NOT TOOLCHAIN_FILE STREQUAL "")
-    list(APPEND command "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
-  endif()
   set(${var} "${command}" PARENT_SCOPE)
 endfunction()
 
@@ -108,7 +115,13 @@ macro(tree_as_it_stands var)
     message(FATAL_ERROR "git does not track these files, which a clone would leave out; "
                         "add them or ignore them:\n${out}")
   endif()
+  # git stash create takes the index's lock, so the tests of every tree on
+  # this checkout take their turns at it.
+  run("finding the git folder" "${SOURCE_DIR}" "${GIT}" rev-parse --absolute-git-dir)
+  string(STRIP "${out}" git_folder)
+  file(LOCK "${git_folder}/sample-tests.lock" TIMEOUT 600)
   run("git stash create" "${SOURCE_DIR}" "${GIT}" stash create)
+  file(LOCK "${git_folder}/sample-tests.lock" RELEASE)
   string(STRIP "${out}" ${var})
   if(${var} STREQUAL "")
     set(${var} HEAD)
@@ -175,8 +188,9 @@ function(archive_times archive var)
       message(FATAL_ERROR "cannot read the time of this entry of ${archive}: ${line}")
     endif()
     set(entry "${CMAKE_MATCH_2}")
-    execute_process(COMMAND date -u -d "${CMAKE_MATCH_1} UTC" +%s
-                    OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE)
+    run("reading the time ${CMAKE_MATCH_1}" "${CMAKE_CURRENT_BINARY_DIR}"
+        date -u -d "${CMAKE_MATCH_1} UTC" +%s)
+    string(STRIP "${out}" seconds)
     list(APPEND times "${entry}=${seconds}")
   endforeach()
   set(${var} "${times}" PARENT_SCOPE)

@@ -6,7 +6,8 @@
 #     configures with a note for each; then
 #     the environment variable, given as "true" and without -D, makes the
 #     same tree strict, which stops at the stale expectation; a text that
-#     is no boolean stops configure too.
+#     is no boolean stops configure too, and so, strict or not, does an
+#     expected name that is no fallback.
 #   skip: a test script that would skip fails instead under
 #     SAMPLE_REQUIRE_ALL, with the reason.
 #   fallback: with the gold linker, which cannot pack relative relocations,
@@ -31,10 +32,7 @@ function(configure environment expect_success pattern)
   else()
     set(start "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${environment}")
   endif()
-  set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
-  if(NOT TOOLCHAIN_FILE STREQUAL "")
-    list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
-  endif()
+  toolchain_options(options)
   execute_process(COMMAND ${start} "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}"
                           ${options} ${ARGN}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -71,6 +69,8 @@ if(CASE STREQUAL "environment")
   list(GET stale 0 first)
   configure(true FALSE "names ${first}, but .*SAMPLE_REQUIRE_ALL allows no stale expectation")
   configure(maybe FALSE "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
+  configure("" FALSE "SAMPLE_EXPECTED_FALLBACKS names no-such-fallback, which is no fallback"
+            -DSAMPLE_EXPECTED_FALLBACKS=no-such-fallback)
 elseif(CASE STREQUAL "skip")
   file(WRITE "${WORK_DIR}/skips.cmake"
        "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
