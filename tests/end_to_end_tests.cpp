@@ -280,8 +280,10 @@ INSTANTIATE_TEST_SUITE_P(Environment, OutputDir, testing::Values(
 // An empty OUTPUT_DIR means the root of the file system. The program runs
 // in a root of its own, a scratch folder that chroot makes its "/", so that
 // the case neither touches nor depends on the machine's root. The static
-// program needs nothing else in there. Root may chroot; anyone else may in
-// a user namespace of their own, where the kernel allows one.
+// program needs nothing else in there. It runs in a folder below that
+// root, so that the root and the current directory differ. Root may
+// chroot; anyone else may in a user namespace of their own, where the
+// kernel allows one.
 const char *enterOwnRoot(const fs::path &root)
 {
 	if (geteuid() != 0) {
@@ -298,7 +300,7 @@ const char *enterOwnRoot(const fs::path &root)
 	}
 	if (chroot(root.c_str()) == -1)
 		return "chroot";
-	if (chdir("/") == -1)
+	if (chdir("/work") == -1)
 		return "chdir";
 	return nullptr;
 }
@@ -306,7 +308,7 @@ const char *enterOwnRoot(const fs::path &root)
 TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
 {
 	const fs::path root = dir / "root";
-	fs::create_directory(root);
+	fs::create_directories(root / "work");
 	fs::copy_file(SAMPLE_BINARY, root / "sample");
 	Outcome r = run("/sample", {"sample", "A"}, {"OUTPUT_DIR="}, root,
 	                [&root] { return enterOwnRoot(root); });
@@ -317,7 +319,8 @@ TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(tree(dir), (Tree{{"root", "<dir>"},
 	                           {"root/encrypted_output.txt", "\x43"},
-	                           {"root/sample", readFile(SAMPLE_BINARY)}}));
+	                           {"root/sample", readFile(SAMPLE_BINARY)},
+	                           {"root/work", "<dir>"}}));
 }
 #endif
 
