@@ -31,7 +31,7 @@ include(CMakePushCheckState)
 
 set(sample_hardening_flags -fstack-protector-strong -fstack-clash-protection)
 # Control-flow protection has a flag of its own on each processor.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
   list(APPEND sample_hardening_flags -fcf-protection)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   list(APPEND sample_hardening_flags -mbranch-protection=standard)

@@ -18,9 +18,12 @@ function(require)
 endfunction()
 
 # run(what dir command...): runs the command in dir and stops on a failure,
-# with its output; its standard output is left in `out`.
+# with its output; its standard output is left in `out`. A word of the
+# command that holds a list, such as the expected fallbacks, stays whole:
+# ARGN would split it again.
 function(run what dir)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${dir}"
+  cmake_parse_arguments(PARSE_ARGV 2 run "" "" "")
+  execute_process(COMMAND ${run_UNPARSED_ARGUMENTS} WORKING_DIRECTORY "${dir}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${what} failed (${result}):\n${output}${err}")
@@ -53,11 +56,16 @@ function(as_argument var value)
 endfunction()
 
 # toolchain_options(var): in var, the options that give an inner tree this
-# tree's generator, compiler and any toolchain file.
+# tree's generator, compiler and any toolchain file, with the target it
+# was given.
 function(toolchain_options var)
   set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
   if(NOT TOOLCHAIN_FILE STREQUAL "")
     list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
+  endif()
+  if(NOT CROSS_TRIPLET STREQUAL "")
+    list(APPEND options "-DSAMPLE_CROSS_TRIPLET=${CROSS_TRIPLET}"
+         "-DSAMPLE_CROSS_PROCESSOR=${CROSS_PROCESSOR}")
   endif()
   set(${var} "${options}" PARENT_SCOPE)
 endfunction()
@@ -77,21 +85,28 @@ endfunction()
 
 # disassemble(program symbol var [length]): in var, the code of the
 # function symbol of program, or of its first length bytes, by address, as
-# GNU and LLVM objdump both take it.
+# GNU and LLVM objdump both take it; in var_start, that address. POWER's
+# symbols may name a local entry point in brackets, and the lowest bit of
+# an ARM function's address says only that its code is Thumb.
 function(disassemble program symbol var)
   run("readelf" "${CMAKE_CURRENT_BINARY_DIR}" "${READELF}" --wide --symbols "${program}")
-  if(NOT out MATCHES "\n *[0-9]+: ([0-9a-f]+) +([0-9]+) FUNC +GLOBAL +[A-Z]+ +[0-9]+ ${symbol}\n")
+  if(NOT out MATCHES "\n *[0-9]+: ([0-9a-f]+) +([0-9]+) FUNC +GLOBAL +[A-Z]+ +(\\[<localentry>: [0-9]+\\] +)?[0-9]+ ${symbol}\n")
     message(FATAL_ERROR "${program} has no function ${symbol}")
   endif()
   set(length ${CMAKE_MATCH_2})
   if(ARGC GREATER 3)
     set(length ${ARGV3})
   endif()
-  math(EXPR start "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT HEXADECIMAL)
-  math(EXPR stop "0x${CMAKE_MATCH_1} + ${length}" OUTPUT_FORMAT HEXADECIMAL)
+  set(start "0x${CMAKE_MATCH_1}")
+  if(PROCESSOR STREQUAL "armhf")
+    math(EXPR start "${start} & ~1")
+  endif()
+  math(EXPR start "${start}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR stop "${start} + ${length}" OUTPUT_FORMAT HEXADECIMAL)
   run("objdump" "${CMAKE_CURRENT_BINARY_DIR}" "${OBJDUMP}" --disassemble
       "--start-address=${start}" "--stop-address=${stop}" "${program}")
   set(${var} "${out}" PARENT_SCOPE)
+  set(${var}_start "${start}" PARENT_SCOPE)
 endfunction()
 
 # tree_as_it_stands(var): in var, a commit of the tracked files of

@@ -10,9 +10,9 @@
 #     expected name that is no fallback.
 #   skip: a test script that would skip fails instead under
 #     SAMPLE_REQUIRE_ALL, with the reason.
-#   fallback: with the gold linker, which cannot pack relative relocations,
-#     a strict configure stops at the packed-relocations fallback, and one
-#     that expects it goes through.
+#   fallback: with the packed-relocations probe's result given as failed,
+#     as on a toolchain that cannot pack them, a strict configure stops at
+#     that fallback, and one that expects it goes through.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DCASE=environment|skip|fallback -P strictness.cmake
 
@@ -20,6 +20,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR CASE)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 
 # configure(environment expect_success pattern [option...]): configures
@@ -33,17 +34,24 @@ function(configure environment expect_success pattern)
     set(start "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${environment}")
   endif()
   toolchain_options(options)
-  execute_process(COMMAND ${start} "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}"
-                          ${options} ${ARGN}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(what "configure with SAMPLE_REQUIRE_ALL=\"${environment}\" in the environment and ${ARGN}")
+  # The options, a list among them, as words that stay whole.
+  cmake_parse_arguments(PARSE_ARGV 3 configure "" "" "")
+  if(expect_success)
+    # Through run(), as the other scripts configure their inner trees.
+    run("${what}" "${WORK_DIR}" ${start} "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}"
+        ${options} ${configure_UNPARSED_ARGUMENTS})
+    set(output "${out}")
+  else()
+    execute_process(COMMAND ${start} "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}"
+                            ${options} ${configure_UNPARSED_ARGUMENTS}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(result EQUAL 0)
+      message(FATAL_ERROR "${what} went through:\n${output}")
+    endif()
+  endif()
   # CMake folds the lines of its messages.
   string(REGEX REPLACE "[ \n]+" " " folded "${output}")
-  set(what "configure with SAMPLE_REQUIRE_ALL=\"${environment}\" in the environment and ${ARGN}")
-  if(expect_success AND NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed:\n${output}")
-  elseif(NOT expect_success AND result EQUAL 0)
-    message(FATAL_ERROR "${what} went through:\n${output}")
-  endif()
   if(NOT folded MATCHES "${pattern}")
     message(FATAL_ERROR "${what} did not say \"${pattern}\":\n${output}")
   endif()
@@ -53,7 +61,7 @@ if(CASE STREQUAL "environment")
   # Every fallback that this toolchain does not need, given as one list,
   # which must reach the tree whole.
   set(stale "")
-  foreach(name IN ITEMS fortify-3 packed-relocations control-flow-protection)
+  foreach(name IN ITEMS fortify-3 static-pie packed-relocations control-flow-protection)
     if(NOT name IN_LIST FALLBACKS_USED)
       list(APPEND stale ${name})
     endif()
@@ -61,11 +69,14 @@ if(CASE STREQUAL "environment")
   if(stale STREQUAL "")
     skip("this toolchain needs every fallback, so none can be expected in vain")
   endif()
+  # The options stand in a list first, as the other scripts keep an inner
+  # tree's command.
   set(expected ${FALLBACKS_USED} ${stale})
   as_argument(expected "${expected}")
+  set(options -DSAMPLE_REQUIRE_ALL=OFF "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
   list(JOIN stale ", but this toolchain did not need it.*names " notes)
   configure("" TRUE "SAMPLE_EXPECTED_FALLBACKS names ${notes}, but this toolchain did not need it"
-            -DSAMPLE_REQUIRE_ALL=OFF "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
+            ${options})
   list(GET stale 0 first)
   configure(true FALSE "names ${first}, but .*SAMPLE_REQUIRE_ALL allows no stale expectation")
   configure(maybe FALSE "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
@@ -82,20 +93,18 @@ elseif(CASE STREQUAL "skip")
     message(FATAL_ERROR "a strict script skipped, or failed without its reason:\n${output}")
   endif()
 elseif(CASE STREQUAL "fallback")
-  find_program(GOLD NAMES ld.gold)
-  if(NOT GOLD)
-    skip("ld.gold is missing, the linker that cannot pack relocations")
-  endif()
-  # gold links no static PIE either, so the tree is dynamic.
-  set(options -DSAMPLE_STATIC=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
-  list(REMOVE_ITEM FALLBACKS_USED packed-relocations)
+  # A program at a fixed address has no relocations to pack, and so no
+  # probe for them: the tree is dynamic, and needs no static-pie fallback.
+  set(lacking -DSAMPLE_STATIC=OFF -Dsample_have_relr=OFF)
+  list(REMOVE_ITEM FALLBACKS_USED packed-relocations static-pie)
   as_argument(expected "${FALLBACKS_USED}")
+  set(options ${lacking} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
   configure(ON FALSE "SAMPLE_REQUIRE_ALL allows no fallback \\(this one is named packed-relocations\\)"
-            ${options} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
+            ${options})
   list(APPEND FALLBACKS_USED packed-relocations)
   as_argument(expected "${FALLBACKS_USED}")
-  configure(ON TRUE "going on without it, as expected for this toolchain"
-            ${options} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
+  set(options ${lacking} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
+  configure(ON TRUE "going on without it, as expected for this toolchain" ${options})
 else()
   message(FATAL_ERROR "CASE must be environment, skip or fallback, not ${CASE}")
 endif()

@@ -1,0 +1,63 @@
+# Cross-building for GNU/Linux with Debian's cross packages, and running
+# what is built under user-mode emulation (qemu-user). SAMPLE_CROSS_TRIPLET
+# is the GNU triplet of the target, as the packages name it;
+# SAMPLE_CROSS_PROCESSOR, the processor's name in archive and preset names,
+# is the triplet's first word unless given:
+#
+#   cmake -S . -B build-armhf --toolchain cmake/linux-gnu-cross.cmake \
+#         -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf -DSAMPLE_CROSS_PROCESSOR=armhf
+
+if(NOT SAMPLE_CROSS_TRIPLET MATCHES "^([a-z0-9_]+)-linux-gnu[a-z0-9]*$")
+  message(FATAL_ERROR "linux-gnu-cross.cmake needs SAMPLE_CROSS_TRIPLET, a GNU/Linux triplet "
+                      "such as aarch64-linux-gnu, not \"${SAMPLE_CROSS_TRIPLET}\".")
+endif()
+set(cross_machine "${CMAKE_MATCH_1}")
+if(NOT SAMPLE_CROSS_PROCESSOR)
+  set(SAMPLE_CROSS_PROCESSOR "${cross_machine}")
+endif()
+# CMake reads this file again for each probe's own project, which sees
+# only the variables named here.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SAMPLE_CROSS_TRIPLET SAMPLE_CROSS_PROCESSOR)
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR "${SAMPLE_CROSS_PROCESSOR}")
+
+# cross_program(var name package): the full path of a program of the
+# cross packages in var, or a stop that names the package to install.
+function(cross_program var name package)
+  find_program(${var} "${name}" NO_CACHE)
+  if(NOT ${var})
+    message(FATAL_ERROR "Cross-building for ${SAMPLE_CROSS_TRIPLET} needs ${name} "
+                        "(on Debian: apt-get install ${package}).")
+  endif()
+  set(${var} "${${var}}" PARENT_SCOPE)
+endfunction()
+
+cross_program(CMAKE_C_COMPILER "${SAMPLE_CROSS_TRIPLET}-gcc" "gcc-${SAMPLE_CROSS_TRIPLET}")
+cross_program(CMAKE_CXX_COMPILER "${SAMPLE_CROSS_TRIPLET}-g++" "g++-${SAMPLE_CROSS_TRIPLET}")
+foreach(tool IN ITEMS ar ranlib strip objdump readelf)
+  string(TOUPPER "CMAKE_${tool}" variable)
+  cross_program(${variable} "${SAMPLE_CROSS_TRIPLET}-${tool}" "binutils-${SAMPLE_CROSS_TRIPLET}")
+endforeach()
+
+# Libraries, headers and packages for the target only; programs from the
+# machine that builds.
+set(CMAKE_FIND_ROOT_PATH "/usr/${SAMPLE_CROSS_TRIPLET}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The run probes and the tests start target programs through the emulator,
+# which finds a dynamic program's loader and libraries under -L. Without an
+# emulator, CMake 3.25 crashes on the run probes. qemu names two
+# processors otherwise than the triplets do.
+if(cross_machine MATCHES "^i[3-6]86$")
+  set(qemu_name qemu-i386)
+elseif(cross_machine STREQUAL "powerpc64le")
+  set(qemu_name qemu-ppc64le)
+else()
+  set(qemu_name "qemu-${cross_machine}")
+endif()
+cross_program(cross_emulator "${qemu_name}" qemu-user)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${cross_emulator};-L;/usr/${SAMPLE_CROSS_TRIPLET}")
