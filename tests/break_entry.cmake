@@ -19,7 +19,13 @@
 #
 #   Build: TARGET...
 #
-# (for the scripts' checks, `sample`), and the rest is not built.
+# (for the scripts' checks, `sample`), and the rest is not built. An entry
+# whose checks mean something only on one processor may name it,
+#
+#   Processor: NAME
+#
+# and the clone is then configured through the preset test-NAME, which
+# cross-builds for it.
 #
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
 
@@ -47,6 +53,10 @@ set(targets "")
 if(header MATCHES "(^|\n)Build: ([^\n]+)")
   separate_arguments(targets UNIX_COMMAND "--target ${CMAKE_MATCH_2}")
 endif()
+set(processor "")
+if(header MATCHES "(^|\n)Processor: ([^\n]+)")
+  string(STRIP "${CMAKE_MATCH_2}" processor)
+endif()
 
 tree_as_it_stands(commit)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -58,10 +68,16 @@ run("applying ${name}" "${source}" "${GIT}" apply --whitespace=nowarn "${ENTRY}"
 # Strict whatever the tree that runs the register, so that a check cannot
 # pass by skipping.
 set(REQUIRE_ALL ON)
-inner_configure(configure)
-run("configuring the broken tree" "${WORK_DIR}"
-    ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON)
 strictness(start)
+if(processor STREQUAL "")
+  inner_configure(configure)
+  run("configuring the broken tree" "${WORK_DIR}"
+      ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON)
+else()
+  run("configuring the broken tree for ${processor}" "${source}"
+      ${start} "${CMAKE_COMMAND}" --preset "test-${processor}" -B "${build}"
+      -DSAMPLE_REQUIRE_ALL=ON)
+endif()
 execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2 ${targets}
                 WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
