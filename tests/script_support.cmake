@@ -39,6 +39,10 @@ macro(skip why)
     message(FATAL_ERROR "${why}, and SAMPLE_REQUIRE_ALL allows no skip.")
   endif()
   message("SKIP: ${why}")
+  # For the tree's post-test step, which prints each skip's reason.
+  if(DEFINED TEST_NAME)
+    file(APPEND "${SKIP_RECORD}" "${TEST_NAME}: ${why}\n")
+  endif()
   return()
 endmacro()
 

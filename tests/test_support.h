@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -44,7 +45,28 @@ inline const std::string shippedKeyBytes =
 // The build passes SAMPLE_REQUIRE_ALL as 0 or 1.
 constexpr bool requireAll = SAMPLE_REQUIRE_ALL;
 
+// CTest shows a skip's reason only in its log; the tree's post-test step
+// prints what is recorded here (SAMPLE_SKIP_RECORD, a file), one line a
+// skip, appended whole.
+inline void recordSkip(const std::string &why)
+{
+	const testing::TestInfo *test =
+	    testing::UnitTest::GetInstance()->current_test_info();
+	std::ofstream record(SAMPLE_SKIP_RECORD, std::ios::app);
+	record << test->test_suite_name() << '.' << test->name() << ": " << why
+	       << '\n' << std::flush;
+}
+
 } // namespace sample_test
+
+// Ends the test as skipped, saying why, also where CTest's output shows it.
+#define SKIP_SAYING_WHY(why)                                                    \
+	do {                                                                    \
+		std::ostringstream skipReason;                                  \
+		skipReason << why;                                              \
+		::sample_test::recordSkip(skipReason.str());                    \
+		GTEST_SKIP() << skipReason.str();                               \
+	} while (false)
 
 // Ends the test as skipped, saying why, where the machine lacks what it
 // needs; with SAMPLE_REQUIRE_ALL on, the test fails with the same words.
@@ -52,8 +74,7 @@ constexpr bool requireAll = SAMPLE_REQUIRE_ALL;
 	do {                                                                    \
 		if (::sample_test::requireAll)                                  \
 			FAIL() << why << " (SAMPLE_REQUIRE_ALL allows no skip)"; \
-		else                                                            \
-			GTEST_SKIP() << why;                                    \
+		SKIP_SAYING_WHY(why);                                           \
 	} while (false)
 
 #endif

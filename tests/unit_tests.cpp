@@ -172,7 +172,7 @@ TEST(FunctionB, RefusesEmptyKeyBytesForNonEmptyFlag)
 TEST(StrictTests, FailWhereTheyWouldSkip)
 {
 	if (!requireAll)
-		GTEST_SKIP() << "this tree is not strict (SAMPLE_REQUIRE_ALL is off)";
+		SKIP_SAYING_WHY("this tree is not strict (SAMPLE_REQUIRE_ALL is off)");
 	EXPECT_FATAL_FAILURE(SKIP_FOR_WANT_OF("a missing thing"),
 	                     "a missing thing (SAMPLE_REQUIRE_ALL allows no skip)");
 }
