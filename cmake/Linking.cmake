@@ -57,10 +57,11 @@ endif()
 # where the linker makes them and the C library's start-up applies them:
 # the probe must link without a warning (an unknown -z option only warns),
 # run, and read a pointer that only a relocation makes right. A program
-# linked at a fixed address has no relative relocations to pack.
+# linked at a fixed address has no relative relocations to pack, and
+# SAMPLE_PACK_RELOCATIONS OFF asks for none.
 # The tests read the outcome from the target's SAMPLE_PACKED_RELOCATIONS.
 set_target_properties(sample_linking PROPERTIES SAMPLE_PACKED_RELOCATIONS OFF)
-if(NOT pie_link_option STREQUAL "-static")
+if(SAMPLE_PACK_RELOCATIONS AND NOT pie_link_option STREQUAL "-static")
   cmake_push_check_state(RESET)
   set(CMAKE_REQUIRED_FLAGS "-fPIE")
   set(CMAKE_REQUIRED_LINK_OPTIONS ${pie_link_option}

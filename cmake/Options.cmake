@@ -31,6 +31,10 @@ option(SAMPLE_BREAKS
 cmake_dependent_option(SAMPLE_STATIC
                        "Link sample as one static position-independent executable" ON
                        "NOT SAMPLE_SANITIZE" OFF)
+# A dynamic program with packed relocations needs glibc 2.36 or later
+# (GLIBC_ABI_DT_RELR) where it runs; OFF leaves them out without a probe.
+option(SAMPLE_PACK_RELOCATIONS
+       "Pack relative relocations (-z pack-relative-relocs) where the toolchain can" ON)
 
 if(SAMPLE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "SAMPLE_FUZZ needs clang for libFuzzer; "

@@ -2,10 +2,11 @@
 # that the linker leaves visible in it: with STATIC on, that it needs no
 # loader and no library, and is position-independent unless configure fell
 # back on a static executable at a fixed address (static-pie), which has
-# nothing to bind at run time; with RELR on, that its relative relocations
-# are packed; and that main begins with the control-flow protection of
-# PROCESSOR: endbr64 on x86-64, endbr32 on i686, and on aarch64 paciasp,
-# which signs the return address, unless configure fell back on none. The static C library has neither, so the linker leaves
+# nothing to bind at run time; that its relative relocations are packed
+# just when RELR is on; and that main begins with the control-flow
+# protection of PROCESSOR: endbr64 on x86-64, endbr32 on i686, and on
+# aarch64 paciasp, which signs the return address, unless configure fell
+# back on none. The static C library has neither, so the linker leaves
 # their marking out of the file's property note, and the note is not
 # looked for.
 #
@@ -81,6 +82,8 @@ if(STATIC)
 endif()
 if(RELR)
   expect(HAS "\\(RELR\\) " "packs its relative relocations (DT_RELR)")
+else()
+  expect(LACKS "\\(RELR\\) " "leaves its relative relocations unpacked (no DT_RELR)")
 endif()
 
 if("control-flow-protection" IN_LIST FALLBACKS_USED)
