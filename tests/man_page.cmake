@@ -20,8 +20,9 @@ execute_process(COMMAND "${GROFF}" -man -Tascii -P-cbu -rLL=200n "${PAGE}"
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "groff -Tascii ${PAGE} failed: ${err}")
 endif()
+# SEE ALSO names the tools that the examples use.
 foreach(expected IN ITEMS "OUTPUT_DIR" "sample ${VERSION}" "encrypted_output.txt"
-                          "ENCRYPTION_KEY")
+                          "ENCRYPTION_KEY" "SEE ALSO" "od(1)" "cmake(1)" "bash(1)")
   string(FIND "${text}" "${expected}" position)
   if(position EQUAL -1)
     message(FATAL_ERROR "${PAGE} does not show \"${expected}\":\n${text}")
