@@ -8,7 +8,8 @@
 include_guard(GLOBAL)
 
 # Configure decides all but archive-time, which only packaging can.
-set(sample_configure_fallbacks fortify-3 static-pie packed-relocations control-flow-protection)
+set(sample_configure_fallbacks fortify-3 static-pie packed-relocations control-flow-protection
+    debian-package)
 set(sample_packaging_fallbacks archive-time)
 
 # sample_boolean(var value what): var is ON or OFF as value reads as a

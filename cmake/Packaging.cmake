@@ -1,13 +1,113 @@
-# Installation, and the release archive: one folder of the archive's own
-# name, holding the stripped program, its man page and the README.
+# Installation, and the release: an archive of one folder of its own
+# name, holding the stripped program, its man page and a README for whoever
+# unpacks it; a Debian package of the same files; and a .sha256 file beside
+# each.
 
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 install(TARGETS sample RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${PROJECT_BINARY_DIR}/sample.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-# The README goes into the release archive only, beside bin and share.
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION .
+
+# The READMEs of the archive and the package, from one template: what the
+# program does, how to run it and read its messages, and what this build
+# is for. The archive's goes into the archive only, beside bin and share.
+string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" sample_platform)
+set(sample_archive_name "${PROJECT_NAME}-${PROJECT_VERSION}-${sample_platform}")
+set(sample_processor_names
+    x86_64 "x86-64" aarch64 "64-bit ARM (aarch64)" armhf "32-bit ARM with hard float (armhf)"
+    i686 "32-bit x86 (i686)" riscv64 "64-bit RISC-V (riscv64)"
+    ppc64le "64-bit little-endian POWER (ppc64le)" s390x "IBM Z (s390x)"
+    mips64el "64-bit little-endian MIPS (mips64el)")
+list(FIND sample_processor_names "${CMAKE_SYSTEM_PROCESSOR}" index)
+set(sample_processor_text "${CMAKE_SYSTEM_PROCESSOR}")
+if(index GREATER_EQUAL 0)
+  math(EXPR index "${index} + 1")
+  list(GET sample_processor_names ${index} sample_processor_text)
+endif()
+get_property(fallbacks GLOBAL PROPERTY SAMPLE_FALLBACKS_USED)
+if(NOT SAMPLE_STATIC)
+  set(sample_link_text "a position-independent executable linked against the C and C++ \
+libraries, which the machine that runs it must have")
+elseif("static-pie" IN_LIST fallbacks)
+  set(sample_link_text "one static executable, linked at a fixed address, which needs \
+neither a C nor a C++ library on the machine that runs it, only a Linux kernel for that \
+processor")
+else()
+  set(sample_link_text "one static position-independent executable, which needs neither \
+a C nor a C++ library on the machine that runs it, only a Linux kernel for that processor")
+endif()
+if("control-flow-protection" IN_LIST fallbacks)
+  set(sample_control_flow_text "none, as none is known for this processor")
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(sample_control_flow_text "return addresses signed and branch targets marked \
+(-mbranch-protection=standard)")
+else()
+  set(sample_control_flow_text "branch targets marked (-fcf-protection)")
+endif()
+
+set(SAMPLE_DEB_MAINTAINER "sample maintainers <maintainers@sample.invalid>" CACHE STRING
+    "The Debian package's Maintainer field")
+# The Debian architecture of the target, which CMake's processor name
+# does not give; the package is made where dpkg-deb is at hand.
+find_program(SAMPLE_DPKG_DEB dpkg-deb)
+find_program(SAMPLE_DPKG_ARCHITECTURE dpkg-architecture)
+set(sample_deb_architecture "")
+if(SAMPLE_DPKG_DEB AND SAMPLE_DPKG_ARCHITECTURE AND CMAKE_LIBRARY_ARCHITECTURE)
+  execute_process(COMMAND "${SAMPLE_DPKG_ARCHITECTURE}" -t "${CMAKE_LIBRARY_ARCHITECTURE}"
+                          -qDEB_TARGET_ARCH
+                  RESULT_VARIABLE result OUTPUT_VARIABLE sample_deb_architecture ERROR_QUIET
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    set(sample_deb_architecture "")
+  endif()
+endif()
+if(sample_deb_architecture STREQUAL "")
+  sample_fallback(debian-package "dpkg-deb and dpkg-architecture (dpkg-dev) are needed for \
+the Debian package, which is left out")
+  set(sample_deb_name "")
+else()
+  set(sample_deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${sample_deb_architecture}.deb")
+endif()
+
+# lintian takes a static PIE, which has a dynamic section but needs no
+# library, for a shared library without its prerequisites, and counts a
+# static program as a fault; both are so on purpose.
+if(NOT SAMPLE_STATIC)
+  set(overrides "")
+elseif("static-pie" IN_LIST fallbacks)
+  set(overrides "# Static on purpose, so that it runs without the machine's C and C++ libraries.
+sample: statically-linked-binary [usr/bin/sample]\n")
+else()
+  set(overrides "# A static PIE, not a shared library: it needs no library, on purpose.
+sample: shared-library-lacks-prerequisites [usr/bin/sample]\n")
+endif()
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides"
+     CONTENT "${overrides}")
+
+set(sample_release_file "${sample_archive_name}.tar.gz")
+set(sample_readme_command ./bin/sample)
+set(sample_readme_layout [=[This folder holds the program, `bin/sample`, its man page,
+`share/man/man1/sample.1`, and this README. To read the man page before
+installing:
+
+    man ./share/man/man1/sample.1
+
+To install, copy both under a prefix such as `/usr/local` (as root):
+
+    install -D -m 0755 bin/sample /usr/local/bin/sample
+    install -D -m 0644 share/man/man1/sample.1 /usr/local/share/man/man1/sample.1
+
+and to uninstall, remove the two files again.]=])
+configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in"
+               "${PROJECT_BINARY_DIR}/packaging/archive/README.md" @ONLY)
+set(sample_release_file "${sample_deb_name}")
+set(sample_readme_command sample)
+set(sample_readme_layout [=[The package installs the program as `/usr/bin/sample` and its man
+page, which `man sample` shows; `apt-get remove sample` removes both.]=])
+configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in"
+               "${PROJECT_BINARY_DIR}/packaging/debian/README.md" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)
 
 # The archive's bytes depend only on the commit: the staged files take the
@@ -16,9 +116,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION .
 # tar then packs them again in sorted order and owned by 0:0 without
 # names, whoever packs them on whatever file system, into a gzip stream
 # that carries no time.
-string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" sample_platform)
 set(CPACK_GENERATOR TGZ)
-set(sample_archive_name "${PROJECT_NAME}-${PROJECT_VERSION}-${sample_platform}")
 set(CPACK_PACKAGE_FILE_NAME "${sample_archive_name}")
 set_target_properties(sample PROPERTIES SAMPLE_ARCHIVE_NAME "${sample_archive_name}")
 set(CPACK_STRIP_FILES ON)
@@ -29,6 +127,13 @@ set(CPACK_SAMPLE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_SAMPLE_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
 set(CPACK_SAMPLE_REQUIRE_ALL "${SAMPLE_REQUIRE_ALL}")
 set(CPACK_SAMPLE_EXPECTED_FALLBACKS "${SAMPLE_EXPECTED_FALLBACKS}")
+set(CPACK_SAMPLE_DEB_NAME "${sample_deb_name}")
+set(CPACK_SAMPLE_DEB_ARCHITECTURE "${sample_deb_architecture}")
+set(CPACK_SAMPLE_DEB_README "${PROJECT_BINARY_DIR}/packaging/debian/README.md")
+set(CPACK_SAMPLE_DEB_MAINTAINER "${SAMPLE_DEB_MAINTAINER}")
+set(CPACK_SAMPLE_DEB_OVERRIDES "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides")
+set(CPACK_SAMPLE_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_SAMPLE_DPKG_DEB "${SAMPLE_DPKG_DEB}")
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/normalize_staged_files.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/packaging/repack_archive.cmake")
 include(CPack)

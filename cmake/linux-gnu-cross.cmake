@@ -35,7 +35,7 @@ endfunction()
 
 cross_program(CMAKE_C_COMPILER "${SAMPLE_CROSS_TRIPLET}-gcc" "gcc-${SAMPLE_CROSS_TRIPLET}")
 cross_program(CMAKE_CXX_COMPILER "${SAMPLE_CROSS_TRIPLET}-g++" "g++-${SAMPLE_CROSS_TRIPLET}")
-foreach(tool IN ITEMS ar ranlib strip objdump readelf)
+foreach(tool IN ITEMS ar ranlib strip objcopy objdump readelf)
   string(TOUPPER "CMAKE_${tool}" variable)
   cross_program(${variable} "${SAMPLE_CROSS_TRIPLET}-${tool}" "binutils-${SAMPLE_CROSS_TRIPLET}")
 endforeach()

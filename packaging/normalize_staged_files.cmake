@@ -62,6 +62,9 @@ function(run)
   endif()
 endfunction()
 
+# The compilers' names and versions in .comment say nothing to a user.
+run("${CPACK_SAMPLE_OBJCOPY}" --remove-section=.comment "${staged}/bin/sample")
+
 # Directories and the files that install() made executable get 0755, the
 # rest 0644.
 run(find "${staged}" -type d -exec chmod 0755 {} +)

@@ -3,6 +3,8 @@
 # the staging directory, which depends on the file system; GNU tar packs
 # the same staged tree again with its entries sorted by name and owned by
 # 0:0 without names, and gzip -n writes no name or time in its header.
+# Then the Debian package is made from the same staged files, and each
+# file gets its checksum beside it, as `sha256sum -c` reads it.
 
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
 get_filename_component(staged_parent "${staged}" DIRECTORY)
@@ -22,3 +24,18 @@ foreach(archive IN LISTS CPACK_PACKAGE_FILES)
     message(FATAL_ERROR "repacking ${archive} failed (${results}): ${err}")
   endif()
 endforeach()
+
+# write_checksum(file name): name.sha256 beside the package, for file.
+function(write_checksum file name)
+  file(SHA256 "${file}" sum)
+  file(WRITE "${CPACK_PACKAGE_DIRECTORY}/${name}.sha256" "${sum}  ${name}\n")
+endfunction()
+
+foreach(archive IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name "${archive}" NAME)
+  write_checksum("${archive}" "${name}")
+endforeach()
+if(NOT CPACK_SAMPLE_DEB_NAME STREQUAL "")
+  include("${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake")
+  write_checksum("${CPACK_PACKAGE_DIRECTORY}/${CPACK_SAMPLE_DEB_NAME}" "${CPACK_SAMPLE_DEB_NAME}")
+endif()

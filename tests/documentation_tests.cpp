@@ -1,7 +1,8 @@
-// The messages that the README's exit-status table and the man page's
-// DIAGNOSTICS show are the ones that the built program prints: each line is
-// provoked from the binary and must stand whole in both documents, so that
-// a message changed in one place alone fails here. What the lines must say
+// The messages that the exit-status tables of the README and of the
+// release's own README, and the man page's DIAGNOSTICS show, are the ones
+// that the built program prints: each line is provoked from the binary and
+// must stand whole in all three documents, so that a message changed in
+// one place alone fails here. What the lines must say
 // is the end-to-end tests' concern.
 
 #include "program_run.h"
@@ -72,12 +73,12 @@ std::vector<std::string> lines(const std::string &text)
 	return output;
 }
 
-// The texts in backquotes in the rows of the README's exit-status table.
-std::set<std::string> readmeMessages()
+// The texts in backquotes in the rows of a README's exit-status table.
+std::set<std::string> readmeMessages(const std::string &readme)
 {
 	std::set<std::string> messages;
 	bool inSection = false;
-	for (const std::string &line : lines(readFile(README))) {
+	for (const std::string &line : lines(readFile(readme))) {
 		if (line.rfind("## ", 0) == 0)
 			inSection = line.rfind("## Exit status", 0) == 0;
 		else if (inSection && line.rfind("| ", 0) == 0)
@@ -119,9 +120,18 @@ class Message : public testing::TestWithParam<MessageCase> {};
 TEST_P(Message, StandsInTheReadmeExitStatusTable)
 {
 	std::string line = provokedLine(GetParam().provoke, "NAME");
-	std::set<std::string> messages = readmeMessages();
+	std::set<std::string> messages = readmeMessages(README);
 	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << README;
 	EXPECT_EQ(messages.count(line), 1u) << '"' << line << "\" is not in the table of " << README;
+}
+
+TEST_P(Message, StandsInTheReleaseReadmeExitStatusTable)
+{
+	std::string line = provokedLine(GetParam().provoke, "NAME");
+	std::set<std::string> messages = readmeMessages(ARCHIVE_README);
+	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << ARCHIVE_README;
+	EXPECT_EQ(messages.count(line), 1u)
+	    << '"' << line << "\" is not in the table of " << ARCHIVE_README;
 }
 
 TEST_P(Message, StandsInTheManPageDiagnostics)

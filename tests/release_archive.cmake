@@ -2,8 +2,9 @@
 # and checks the release archive ARCHIVE.tar.gz: exactly the expected
 # entries in one folder named ARCHIVE, in sorted order and owned by 0:0
 # without names; a stripped program, static with STATIC on, that encrypts
-# a flag to the exact bytes; the man page with VERSION in its header; the
-# README; and the time of every entry taken from SOURCE_DATE_EPOCH. A
+# a flag to the exact bytes and has no .comment section; the man page with
+# VERSION in its header; the archive's own README; the time of every entry
+# taken from SOURCE_DATE_EPOCH; and the archive's checksum beside it. A
 # cross-built program runs through the words of EMULATOR. The work goes
 # when the checks pass, so that no stray archive is left in the tree.
 #
@@ -57,6 +58,9 @@ endif()
 if(STATIC AND out MATCHES "\n +INTERP ")
   message(FATAL_ERROR "bin/sample is not static")
 endif()
+if(out MATCHES "\\.comment")
+  message(FATAL_ERROR "bin/sample keeps the compilers' .comment section")
+endif()
 
 # The shipped key makes these bytes of this flag.
 run("bin/sample" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
@@ -70,7 +74,10 @@ file(STRINGS "${top}/share/man/man1/sample.1" header LIMIT_COUNT 1)
 if(NOT header MATCHES "^\\.TH SAMPLE 1 .*\"sample ${VERSION}\"")
   message(FATAL_ERROR "the man page's header does not carry version ${VERSION}: ${header}")
 endif()
-run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files "${top}/README.md" "${README}")
+run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files
+    "${top}/README.md" "${ARCHIVE_README}")
+# Beside the archive, its checksum as sha256sum -c reads it.
+run("sha256sum -c" "${WORK_DIR}" sha256sum --check --strict "${ARCHIVE}.tar.gz.sha256")
 
 expect_times("${archive}" ${epoch} "SOURCE_DATE_EPOCH")
 
