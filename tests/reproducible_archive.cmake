@@ -1,12 +1,14 @@
 # Packs the tree of SOURCE_DIR as it stands, uncommitted changes included,
-# four times, and requires byte-identical archives whose every entry has the
-# time of the commit: from a clone at one path, under umask 022, as the
-# current user; from a clone at a longer path, a second or more later,
-# under umask 077, as uid 65534 when run as root; from the first clone's
-# build again, on a tmpfs, where one is at hand; and from a source export
-# (`git archive`, no .git) with SOURCE_DATE_EPOCH set to the commit's time.
-# SOURCE_DATE_EPOCH is unset for the clones, so their entries take the
-# time of the commit. The work goes when the archives agree.
+# three times, and requires byte-identical archives, whose every entry has
+# the time of the commit, and byte-identical Debian packages: from a clone,
+# as the current user; from a second clone, as uid 65534 when run as root;
+# and from a source export (`git archive`, no .git) with SOURCE_DATE_EPOCH
+# set to the commit's time. SOURCE_DATE_EPOCH is unset for the clones, so
+# their files take the time of the commit. What else may vary between two
+# packagings (the path, the clock, the umask, the file system's order, the
+# locale, the time zone and more) is reprotest's to vary, which CI runs on
+# the native release; only the packer's user is left to this test, as
+# reprotest cannot change it here. The work goes when the packages agree.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P reproducible_archive.cmake
 
@@ -25,6 +27,7 @@ if(EXISTS "${WORK_DIR}/outside")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+file(TOUCH "${WORK_DIR}/outside")
 
 # mktemp_outside(var template): a fresh folder from mktemp's template.
 function(mktemp_outside var template)
@@ -40,38 +43,28 @@ set(first "${WORK_DIR}/a")
 clone_tree(${commit} "${first}")
 release_steps("${first}" 022)
 set(reference "${archive}")
+set(reference_package "${package}")
 expect_times("${reference}" ${commit_time} "the commit")
 set(archives "")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+set(packages "")
 
 # The second packer works in a folder of its own under /tmp, which it can
 # reach wherever this build tree lies.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
-set(second "${elsewhere}/second/much-longer-tree-name")
+set(second "${elsewhere}/second")
 clone_tree(${commit} "${second}")
 if(uid STREQUAL "0")
   run("chmod" "${WORK_DIR}" chmod 0755 "${elsewhere}")
   run("chown" "${WORK_DIR}" chown -R 65534:65534 "${elsewhere}")
-  release_steps("${second}" 077 "HOME=${elsewhere}"
+  release_steps("${second}" 022 "HOME=${elsewhere}"
                 setpriv --reuid=65534 --regid=65534 --clear-groups)
 else()
   list(APPEND skipped "packing as another user needs root")
-  release_steps("${second}" 077)
+  release_steps("${second}" 022)
 endif()
 list(APPEND archives "${archive}")
-
-execute_process(COMMAND stat -f -c %T /dev/shm OUTPUT_VARIABLE shm_type ERROR_QUIET
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(shm_type STREQUAL "tmpfs")
-  mktemp_outside(on_tmpfs /dev/shm/sample-archive-XXXXXX)
-  run("cpack on a tmpfs" "${first}" "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
-      "${CMAKE_CPACK_COMMAND}" --config "${first}/build-${RELEASE_PRESET}/CPackConfig.cmake"
-      -B "${on_tmpfs}")
-  list(APPEND archives "${on_tmpfs}/${ARCHIVE}.tar.gz")
-else()
-  list(APPEND skipped "/dev/shm is not a tmpfs")
-endif()
+list(APPEND packages "${package}")
 
 # An export has no commit to read a time from, so its packer gives the
 # commit's time as SOURCE_DATE_EPOCH.
@@ -79,18 +72,26 @@ set(exported "${WORK_DIR}/export")
 export_tree(${commit} "${exported}")
 release_steps("${exported}" 022 "SOURCE_DATE_EPOCH=${commit_time}")
 list(APPEND archives "${archive}")
+list(APPEND packages "${package}")
 
-foreach(archive IN LISTS archives)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${reference}" "${archive}"
-                  RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${archive} differs from ${reference}")
-  endif()
-endforeach()
+# compare(reference files...): each file has the bytes of reference.
+function(compare reference)
+  foreach(file IN LISTS ARGN)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${reference}" "${file}"
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${file} differs from ${reference}")
+    endif()
+  endforeach()
+endfunction()
+compare("${reference}" ${archives})
+if(NOT DEB_NAME STREQUAL "")
+  compare("${reference_package}" ${packages})
+endif()
 file(STRINGS "${WORK_DIR}/outside" outside)
 file(REMOVE_RECURSE ${outside} "${WORK_DIR}")
 
 if(skipped)
   list(JOIN skipped ", and " skipped)
-  skip("the archives agree, but ${skipped}")
+  skip("the packages agree, but ${skipped}")
 endif()

@@ -179,7 +179,7 @@ endfunction()
 # umask. The words go between `cmake -E env` and each command: variables to
 # set, such as SOURCE_DATE_EPOCH, which is otherwise unset, and then a
 # command that starts the rest, such as setpriv. The archive's path is left
-# in `archive`.
+# in `archive`, and the Debian package's in `package`.
 function(release_steps dir umask)
   strictness(start)
   list(APPEND start --unset=SOURCE_DATE_EPOCH ${ARGN}
@@ -191,6 +191,7 @@ function(release_steps dir umask)
   run("packing ${RELEASE_PRESET} in ${dir}" "${dir}" ${start}
       "${CMAKE_CPACK_COMMAND}" --preset ${RELEASE_PRESET})
   set(archive "${dir}/build-${RELEASE_PRESET}/${ARCHIVE}.tar.gz" PARENT_SCOPE)
+  set(package "${dir}/build-${RELEASE_PRESET}/${DEB_NAME}" PARENT_SCOPE)
 endfunction()
 
 # archive_times(archive var): in var, the times of the archive's entries
