@@ -34,7 +34,7 @@ constexpr bool isKeyText(const char (&text)[N])
 // The build system checks this too; repeating it here stops a hand-made
 // compile from building a key that function_A would decode silently wrong.
 static_assert(isKeyText(ENCRYPTION_KEY),
-    "ENCRYPTION_KEY must be exactly 32 lowercase hexadecimal digits");
+              "ENCRYPTION_KEY must be exactly 32 lowercase hexadecimal digits");
 
 // Decodes the key text two hexadecimal digits at a time; std::stoi keeps the
 // strtol rules and throws std::invalid_argument("stoi") on a piece without a
@@ -95,8 +95,9 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 // untouched: function_A cannot fail on a key text that the build accepted,
 // and function_B throws only for empty key bytes, while main always passes
 // sixteen.
-int main(int argc, char *argv[]) try // NOLINT(bugprone-exception-escape)
-{
+// NOLINTNEXTLINE(bugprone-exception-escape)
+int main(int argc, char *argv[])
+try {
 	if (argc != 2) {
 		// An empty argument vector has no program name to show.
 		(void)std::fprintf(stderr, "Usage: %s <flag>\n", argc > 0 ? argv[0] : "sample");
@@ -123,8 +124,8 @@ int main(int argc, char *argv[]) try // NOLINT(bugprone-exception-escape)
 	// Unbuffered, the whole flag goes out in one write. Should this fail, the
 	// buffered stream still writes every byte, so the result is not needed.
 	(void)std::setvbuf(outputFile, nullptr, _IONBF, 0);
-	bool written = std::fwrite(encryptedFlag.data(), 1, encryptedFlag.length(),
-	    outputFile) == encryptedFlag.length();
+	bool written = std::fwrite(encryptedFlag.data(), 1, encryptedFlag.length(), outputFile) ==
+	    encryptedFlag.length();
 	// Some file systems report a full disk or a quota only at close.
 	if (std::fclose(outputFile) != 0 || !written) {
 		(void)std::fputs("Error writing output file.\n", stderr);

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
 	/* Key byte k is read from the key text's characters 31 - 2k and 30 - 2k. */
 	for (i = 0; i < 16; i++)
 		key[i] = (unsigned char)(hexValue(keyText[31 - 2 * i]) << 4 |
-		    hexValue(keyText[30 - 2 * i]));
+		                         hexValue(keyText[30 - 2 * i]));
 
 	flag = argv[1];
 	flagLength = strlen(flag);

@@ -42,18 +42,17 @@ void checkAnyKeyText(const std::string &key)
 		require(!allDigits, "a text of hexadecimal digits only was refused");
 		return;
 	}
-	require(output.length() == (key.length() + 1) / 2,
-	    "not one byte for every two characters");
+	require(output.length() == (key.length() + 1) / 2, "not one byte for every two characters");
 	for (std::size_t i = 0; i + 1 < key.length(); i += 2) {
 		int high = digitValue(key[i]);
 		int low = digitValue(key[i + 1]);
 		if (high >= 0 && low >= 0)
 			require(static_cast<unsigned char>(output[i / 2]) == high * 16 + low,
-			    "a pair of digits did not decode to its value");
+			        "a pair of digits did not decode to its value");
 	}
 	if (key.length() % 2 == 1 && digitValue(key.back()) >= 0)
 		require(static_cast<unsigned char>(output.back()) == digitValue(key.back()),
-		    "a last single digit did not decode to its value");
+		        "a last single digit did not decode to its value");
 }
 
 void checkThirtyTwoDigits(const std::uint8_t *data, std::size_t size)
@@ -68,7 +67,7 @@ void checkThirtyTwoDigits(const std::uint8_t *data, std::size_t size)
 		bytes.push_back(static_cast<char>(b));
 	}
 	require(function_A(keyText) == bytes,
-	    "32 lowercase digits did not decode to the 16 bytes they spell");
+	        "32 lowercase digits did not decode to the 16 bytes they spell");
 }
 
 } // namespace

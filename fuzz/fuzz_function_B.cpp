@@ -38,10 +38,10 @@ void checkKey(const std::string &flag, const std::string &processedKey)
 		    static_cast<unsigned char>(flag[i]) ^
 		    static_cast<unsigned char>(processedKey[i % processedKey.length()]));
 		require(static_cast<unsigned char>(output[i]) == expected,
-		    "a byte is not its flag byte XOR its key byte");
+		        "a byte is not its flag byte XOR its key byte");
 	}
 	require(function_B(output, processedKey) == flag,
-	    "applying it twice did not give the flag back");
+	        "applying it twice did not give the flag back");
 }
 
 } // namespace

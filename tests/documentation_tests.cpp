@@ -35,8 +35,8 @@ Outcome provokeUsage(const std::string &programName, const fs::path &dir)
 
 Outcome provokeOpenError(const std::string &programName, const fs::path &dir)
 {
-	return runBuilt(SAMPLE_BINARY, {programName, "A"}, {"OUTPUT_DIR=" + (dir / "missing").string()},
-	           dir);
+	return runBuilt(SAMPLE_BINARY, {programName, "A"},
+	                {"OUTPUT_DIR=" + (dir / "missing").string()}, dir);
 }
 
 Outcome provokeWriteError(const std::string &programName, const fs::path &dir)
@@ -50,7 +50,7 @@ Outcome provokeWriteError(const std::string &programName, const fs::path &dir)
 Outcome provokeAllocationError(const std::string &programName, const fs::path &dir)
 {
 	return runBuilt(SAMPLE_BINARY, {programName, printableFlag(longestArgument)}, {}, dir,
-	           dataLimit(findStartUpFloor(SAMPLE_BINARY) + 64 * KiB));
+	                dataLimit(findStartUpFloor(SAMPLE_BINARY) + 64 * KiB));
 }
 #endif
 
@@ -99,10 +99,9 @@ std::set<std::string> manPageDiagnostics()
 {
 	TempDir dir;
 	const char *path = std::getenv("PATH");
-	Outcome r = run(GROFF_EXECUTABLE,
-	                {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
-	                {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")},
-	                dir.path());
+	Outcome r =
+	    run(GROFF_EXECUTABLE, {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
+	        {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")}, dir.path());
 	EXPECT_EQ(r.status, 0) << r.err;
 	std::set<std::string> diagnostics;
 	bool inSection = false;
@@ -122,7 +121,8 @@ TEST_P(Message, StandsInTheReadmeExitStatusTable)
 	std::string line = provokedLine(GetParam().provoke, "NAME");
 	std::set<std::string> messages = readmeMessages(README);
 	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << README;
-	EXPECT_EQ(messages.count(line), 1u) << '"' << line << "\" is not in the table of " << README;
+	EXPECT_EQ(messages.count(line), 1u)
+	    << '"' << line << "\" is not in the table of " << README;
 }
 
 TEST_P(Message, StandsInTheReleaseReadmeExitStatusTable)
@@ -143,6 +143,7 @@ TEST_P(Message, StandsInTheManPageDiagnostics)
 	    << '"' << line << "\" is not a line of the DIAGNOSTICS of " << MAN_PAGE;
 }
 
+// clang-format off
 const std::vector<MessageCase> messageCases{
     MessageCase{"Usage", provokeUsage},
     MessageCase{"OpenError", provokeOpenError},
@@ -151,7 +152,10 @@ const std::vector<MessageCase> messageCases{
     MessageCase{"AllocationError", provokeAllocationError},
 #endif
 };
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Documents, Message, testing::ValuesIn(messageCases), ByName());
+// clang-format on
 
 } // namespace sample_test

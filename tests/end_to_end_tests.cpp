@@ -30,8 +30,7 @@ constexpr uid_t nobodyUid = 65534;
 constexpr gid_t nobodyGid = 65534;
 
 const std::string noUnprivilegedUser = "running as root, and cannot switch to user " +
-                                       std::to_string(nobodyUid) +
-                                       " to be refused by permissions: ";
+    std::to_string(nobodyUid) + " to be refused by permissions: ";
 
 const char *becomeNobody()
 {
@@ -67,8 +66,7 @@ bool writeProcFile(const char *path, const std::string &text)
 class EndToEnd : public testing::Test {
 protected:
 	Outcome runIn(const std::vector<std::string> &args,
-	              const std::vector<std::string> &env = {},
-	              const ChildSetup &setup = nullptr)
+	              const std::vector<std::string> &env = {}, const ChildSetup &setup = nullptr)
 	{
 		return runBuilt(SAMPLE_BINARY, args, env, dir, setup);
 	}
@@ -84,8 +82,7 @@ protected:
 		fs::path program = binDir.emplace().path() / "sample";
 		fs::copy_file(SAMPLE_BINARY, program);
 		const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
-		                             fs::perms::group_exec | fs::perms::others_read |
-		                             fs::perms::others_exec;
+		    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 		fs::permissions(binDir->path(), readAndRun);
 		fs::permissions(program, readAndRun);
 		giveToNobody(dir);
@@ -118,6 +115,7 @@ TEST_P(UsageError, PrintsUsageWithTheInvokedNameAndCreatesNoFile)
 	EXPECT_TRUE(tree(dir).empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(CommandLine, UsageError, testing::Values(
     UsageCase{"NoArgument", {"sample"}, usageLine},
     UsageCase{"TwoArguments", {"sample", "a", "b"}, usageLine},
@@ -128,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, UsageError, testing::Values(
               "Usage: /usr/local/bin/sample <flag>\n"},
     UsageCase{"EmptyProgramName", {""}, "Usage:  <flag>\n"}),
     ByName());
+// clang-format on
 
 bool kernelFillsInEmptyArgumentVector()
 {
@@ -180,6 +179,7 @@ TEST_P(Encryption, WritesExactlyTheEncryptedBytesAndNothingElse)
 	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", fromHex(GetParam().expectedHex)}}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Flags, Encryption, testing::Values(
     FlagCase{"EmptyFlag", "", ""},
     FlagCase{"OneLetter", "A", "43"},
@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, Encryption, testing::Values(
              "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     FlagCase{"OptionLookingFlagIsJustAFlag", "--help", "2f 40 f6 5e 7b b4"}),
     ByName());
+// clang-format on
 
 TEST_F(EndToEnd, LongestArgumentLinuxPassesIsEncryptedWhole)
 {
@@ -236,7 +237,7 @@ TEST_F(EndToEnd, SameFlagGivesTheSameBytesEveryRun)
 struct OutputDirCase {
 	const char *name;
 	std::optional<std::string> outputDir; // none: unset; a leading "@" is the test directory
-	std::string made;                      // a directory the test makes first, or ""
+	std::string made;                     // a directory the test makes first, or ""
 	std::string expectedFile;
 };
 
@@ -266,6 +267,7 @@ TEST_P(OutputDir, PutsTheFileWhereTheVariableSays)
 	EXPECT_EQ(tree(dir), expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Environment, OutputDir, testing::Values(
     OutputDirCase{"UnsetMeansCurrentDirectory", std::nullopt, "", "encrypted_output.txt"},
     OutputDirCase{"Dot", ".", "", "encrypted_output.txt"},
@@ -275,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Environment, OutputDir, testing::Values(
     OutputDirCase{"Absolute", "@/out", "out", "out/encrypted_output.txt"},
     OutputDirCase{"AbsoluteWithTrailingSlash", "@/", "", "encrypted_output.txt"}),
     ByName());
+// clang-format on
 
 #if SAMPLE_TEST_OWN_ROOT
 // An empty OUTPUT_DIR means the root of the file system. The program runs
@@ -317,10 +320,11 @@ TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(tree(dir), (Tree{{"root", "<dir>"},
-	                           {"root/encrypted_output.txt", "\x43"},
-	                           {"root/sample", readFile(SAMPLE_BINARY)},
-	                           {"root/work", "<dir>"}}));
+	EXPECT_EQ(tree(dir),
+	          (Tree{{"root", "<dir>"},
+	                {"root/encrypted_output.txt", "\x43"},
+	                {"root/sample", readFile(SAMPLE_BINARY)},
+	                {"root/work", "<dir>"}}));
 }
 #endif
 
@@ -352,6 +356,7 @@ TEST_P(OpenFailure, ReportsItAndChangesNoFile)
 	EXPECT_EQ(tree(dir), before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, OpenFailure, testing::Values(
     FailureCase{"MissingDirectory", [](const fs::path &) {}, "missing", false},
     FailureCase{"OutputPathIsADirectory",
@@ -372,6 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailure, testing::Values(
 		},
                 "", true}),
     ByName());
+// clang-format on
 
 // Shows that the unprivileged runs above are refused by the modes alone.
 TEST_F(EndToEnd, UnprivilegedRunWritesWhereTheModesAllow)
@@ -403,10 +409,12 @@ TEST_P(WriteFailure, ReportsItAndExitsWithStatusOne)
 	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "-> /dev/full"}}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(
     WriteFailureCase{"OneByteFlag", 1},
     WriteFailureCase{"LongFlag", 100000}),
     ByName());
+// clang-format on
 
 // Exhausted memory. The sanitizers' shadow memory does not fit under a
 // data limit, and under emulation the limit would apply to the emulator,

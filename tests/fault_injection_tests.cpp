@@ -58,7 +58,8 @@ std::vector<Call> callsFromMain(std::istream &trace)
 		}
 		std::string name = line.substr(0, line.find('('));
 		if (!name.empty() && name.length() < line.length() &&
-		    name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos)
+		    name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
+		        std::string::npos)
 			traced.push_back(Traced{Call{name, ++seen[name]}, false});
 	}
 
@@ -104,7 +105,8 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 	std::vector<Call> calls = callsFromMain(trace);
 	fs::remove(tracePath);
 	if (clean.status != 0 && clean.err.find("ptrace") != std::string::npos)
-		SKIP_FOR_WANT_OF("ptrace is not permitted here, so strace cannot run: " << clean.err);
+		SKIP_FOR_WANT_OF(
+		    "ptrace is not permitted here, so strace cannot run: " << clean.err);
 	ASSERT_EQ(clean.status, 0) << clean.err;
 	ASSERT_EQ(clean.err, "");
 	ASSERT_TRUE(readFile(dir / "encrypted_output.txt") == encrypted(flag));
@@ -135,7 +137,8 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 			EXPECT_EQ(r.out, "");
 			if (r.status == 0) {
 				EXPECT_EQ(r.err, "");
-				EXPECT_TRUE(written == encrypted(flag)) << "the file is not the encrypted flag";
+				EXPECT_TRUE(written == encrypted(flag))
+				    << "the file is not the encrypted flag";
 			} else {
 				EXPECT_EQ(r.status, 1);
 				EXPECT_TRUE(r.err == openError || r.err == writeError ||
@@ -157,9 +160,11 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 	}
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Flags, FaultInjection, testing::Values(
     FlagCase{"SixteenBytes", 16},
     FlagCase{"LongestArgument", longestArgument}),
     ByName());
+// clang-format on
 
 } // namespace sample_test

@@ -85,7 +85,8 @@ inline Outcome run(const std::string &program, const std::vector<std::string> &a
 			_exit(126);
 		if (setup) {
 			if (const char *failed = setup()) {
-				(void)std::fprintf(stderr, "%s: %s\n", failed, std::strerror(errno));
+				(void)std::fprintf(stderr, "%s: %s\n", failed,
+				                   std::strerror(errno));
 				_exit(setupFailed);
 			}
 		}
@@ -167,7 +168,8 @@ inline std::string encrypted(const std::string &flag)
 {
 	std::string output = flag;
 	for (std::size_t i = 0; i < output.length(); i++)
-		output[i] = static_cast<char>(output[i] ^ shippedKeyBytes[i % shippedKeyBytes.length()]);
+		output[i] =
+		    static_cast<char>(output[i] ^ shippedKeyBytes[i % shippedKeyBytes.length()]);
 	return output;
 }
 
@@ -204,8 +206,8 @@ public:
 		for (fs::recursive_directory_iterator it(path_, ignored), end; it != end;
 		     it.increment(ignored))
 			if (it->is_directory() && !it->is_symlink())
-				fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
-				                ignored);
+				fs::permissions(it->path(), fs::perms::owner_all,
+				                fs::perm_options::add, ignored);
 		fs::remove_all(path_, ignored);
 	}
 
@@ -226,7 +228,8 @@ inline rlim_t findStartUpFloor(const std::string &program)
 {
 	TempDir cwd;
 	auto starts = [&](rlim_t limit) {
-		return runBuilt(program, {"sample", "A"}, {}, cwd.path(), dataLimit(limit)).status == 0;
+		return runBuilt(program, {"sample", "A"}, {}, cwd.path(), dataLimit(limit))
+		           .status == 0;
 	};
 	rlim_t fails = 0;
 	rlim_t runs = 64 * KiB;
@@ -234,7 +237,8 @@ inline rlim_t findStartUpFloor(const std::string &program)
 		fails = runs;
 		runs *= 2;
 		if (runs > 1024 * 1024 * KiB)
-			throw std::runtime_error(program + " does not run under a 1 GiB data limit");
+			throw std::runtime_error(program +
+			                         " does not run under a 1 GiB data limit");
 	}
 	while (runs - fails > 4 * KiB) {
 		rlim_t middle = (fails + (runs - fails) / 2) / (4 * KiB) * (4 * KiB);

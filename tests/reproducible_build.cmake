@@ -12,8 +12,8 @@ require(WORK_DIR TREE_BUILD_TYPE)
 inner_configure(configure)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-# The program's build needs the files at the top of the tree and its
-# modules.
+# The program's build needs the files at the top of the tree, its modules
+# and the packaging's templates.
 file(GLOB sources LIST_DIRECTORIES false "${SOURCE_DIR}/*")
 
 set(binaries "")
@@ -23,7 +23,7 @@ foreach(tree_and_clock IN ITEMS "a=1000000000" "second/much-longer-tree-name=190
   list(GET tree_and_clock 1 clock)
   set(source "${WORK_DIR}/${tree}/src")
   set(build "${WORK_DIR}/${tree}-build")
-  file(COPY ${sources} "${SOURCE_DIR}/cmake" DESTINATION "${source}")
+  file(COPY ${sources} "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/packaging" DESTINATION "${source}")
   run("configure of ${tree}" "${WORK_DIR}"
       ${configure} -S "${source}" -B "${build}"
       "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}" "-DSAMPLE_STATIC=${STATIC}")

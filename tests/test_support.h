@@ -50,31 +50,30 @@ constexpr bool requireAll = SAMPLE_REQUIRE_ALL;
 // skip, appended whole.
 inline void recordSkip(const std::string &why)
 {
-	const testing::TestInfo *test =
-	    testing::UnitTest::GetInstance()->current_test_info();
+	const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
 	std::ofstream record(SAMPLE_SKIP_RECORD, std::ios::app);
-	record << test->test_suite_name() << '.' << test->name() << ": " << why
-	       << '\n' << std::flush;
+	record << test->test_suite_name() << '.' << test->name() << ": " << why << '\n'
+	       << std::flush;
 }
 
 } // namespace sample_test
 
 // Ends the test as skipped, saying why, also where CTest's output shows it.
-#define SKIP_SAYING_WHY(why)                                                    \
-	do {                                                                    \
-		std::ostringstream skipReason;                                  \
-		skipReason << why;                                              \
-		::sample_test::recordSkip(skipReason.str());                    \
-		GTEST_SKIP() << skipReason.str();                               \
+#define SKIP_SAYING_WHY(why)                                                                       \
+	do {                                                                                       \
+		std::ostringstream skipReason;                                                     \
+		skipReason << why;                                                                 \
+		::sample_test::recordSkip(skipReason.str());                                       \
+		GTEST_SKIP() << skipReason.str();                                                  \
 	} while (false)
 
 // Ends the test as skipped, saying why, where the machine lacks what it
 // needs; with SAMPLE_REQUIRE_ALL on, the test fails with the same words.
-#define SKIP_FOR_WANT_OF(why)                                                   \
-	do {                                                                    \
-		if (::sample_test::requireAll)                                  \
-			FAIL() << why << " (SAMPLE_REQUIRE_ALL allows no skip)"; \
-		SKIP_SAYING_WHY(why);                                           \
+#define SKIP_FOR_WANT_OF(why)                                                                      \
+	do {                                                                                       \
+		if (::sample_test::requireAll)                                                     \
+			FAIL() << why << " (SAMPLE_REQUIRE_ALL allows no skip)";                   \
+		SKIP_SAYING_WHY(why);                                                              \
 	} while (false)
 
 #endif

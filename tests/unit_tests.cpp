@@ -37,6 +37,7 @@ TEST_P(KeyDecoding, GivesTheValueOfEachPieceAsOneByte)
 	EXPECT_EQ(hex(function_A(GetParam().input)), GetParam().expectedHex);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecoding, testing::Values(
     Case{"EmptyKey", "", ""},
     Case{"ReversedShippedKey", "026d9e3b17c4f0a8e52d69b3a70e1f4c",
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecoding, testing::Values(
     Case{"LowerCasePrefixWithoutDigitIsZero", "0x", "00"},
     Case{"UpperCasePrefixWithoutDigitIsZero", "0X", "00"}),
     ByName());
+// clang-format on
 
 struct BadKey {
 	const char *name;
@@ -75,6 +77,7 @@ TEST_P(KeyDecodingError, ThrowsInvalidArgumentStoi)
 	}
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecodingError, testing::Values(
     BadKey{"LetterBeyondF", "g0"},
     BadKey{"LetterBeyondFThenDigit", "za"},
@@ -85,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(FunctionA, KeyDecodingError, testing::Values(
     BadKey{"SignWithoutDigit", "+g"},
     BadKey{"LeadingZeroByte", std::string("\0a", 2)}),
     ByName());
+// clang-format on
 
 struct XorCase {
 	const char *name;
@@ -104,10 +108,10 @@ TEST_P(RepeatingKeyXor, CombinesEachFlagByteWithTheKeyByteAtItsPosition)
 TEST_P(RepeatingKeyXor, GivesBackTheFlagWhenAppliedTwice)
 {
 	const XorCase &c = GetParam();
-	EXPECT_EQ(hex(function_B(function_B(c.flag, c.processedKey), c.processedKey)),
-	          hex(c.flag));
+	EXPECT_EQ(hex(function_B(function_B(c.flag, c.processedKey), c.processedKey)), hex(c.flag));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXor, testing::Values(
     XorCase{"EmptyFlag", "", shippedKeyBytes, ""},
     XorCase{"EmptyFlagAndEmptyKey", "", "", ""},
@@ -124,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXor, testing::Values(
     XorCase{"KeyOfOtherLengthRepeats", "abcdefg", fromHex("01 02 03"),
             fromHex("60 60 60 65 67 65 66")}),
     ByName());
+// clang-format on
 
 // Distinct bytes that are not simply their position.
 std::string bytesOfLength(std::size_t length, unsigned int seed)
@@ -154,13 +159,15 @@ TEST_P(RepeatingKeyXorLengths, CombinesEachFlagByteWithTheKeyByteAtItsPosition)
 std::string flagAndKeyLength(const testing::TestParamInfo<Lengths> &lengths)
 {
 	return "Flag" + std::to_string(std::get<0>(lengths.param)) + "Key" +
-	       std::to_string(std::get<1>(lengths.param));
+	    std::to_string(std::get<1>(lengths.param));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXorLengths,
     testing::Combine(testing::Values(1, 15, 255, 256, 257, 511, 512, 513, 4097),
                      testing::Values(1, 3, 16, 17, 255, 256, 257, 300)),
     flagAndKeyLength);
+// clang-format on
 
 TEST(FunctionB, RefusesEmptyKeyBytesForNonEmptyFlag)
 {
