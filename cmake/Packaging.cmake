@@ -53,7 +53,13 @@ set(SAMPLE_DEB_MAINTAINER "sample maintainers <maintainers@sample.invalid>" CACH
 find_program(SAMPLE_DPKG_DEB dpkg-deb)
 find_program(SAMPLE_DPKG_ARCHITECTURE dpkg-architecture)
 set(sample_deb_architecture "")
-if(SAMPLE_DPKG_DEB AND SAMPLE_DPKG_ARCHITECTURE AND CMAKE_LIBRARY_ARCHITECTURE)
+# The package is the release's, which is static: a dynamic program would
+# need its library dependencies worked out, which a distribution's own
+# packaging does.
+if(NOT SAMPLE_STATIC)
+  message(STATUS "The Debian package holds the static program only; this build is dynamic, "
+                 "so it makes none.")
+elseif(SAMPLE_DPKG_DEB AND SAMPLE_DPKG_ARCHITECTURE AND CMAKE_LIBRARY_ARCHITECTURE)
   execute_process(COMMAND "${SAMPLE_DPKG_ARCHITECTURE}" -t "${CMAKE_LIBRARY_ARCHITECTURE}"
                           -qDEB_TARGET_ARCH
                   RESULT_VARIABLE result OUTPUT_VARIABLE sample_deb_architecture ERROR_QUIET
@@ -62,12 +68,12 @@ if(SAMPLE_DPKG_DEB AND SAMPLE_DPKG_ARCHITECTURE AND CMAKE_LIBRARY_ARCHITECTURE)
     set(sample_deb_architecture "")
   endif()
 endif()
-if(sample_deb_architecture STREQUAL "")
+set(sample_deb_name "")
+if(NOT sample_deb_architecture STREQUAL "")
+  set(sample_deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${sample_deb_architecture}.deb")
+elseif(SAMPLE_STATIC)
   sample_fallback(debian-package "dpkg-deb and dpkg-architecture (dpkg-dev) are needed for \
 the Debian package, which is left out")
-  set(sample_deb_name "")
-else()
-  set(sample_deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${sample_deb_architecture}.deb")
 endif()
 
 # lintian takes a static PIE, which has a dynamic section but needs no
