@@ -1,8 +1,8 @@
 # sample::linking: how the program is linked. A static position-independent
 # executable by default (where the C library cannot start one, a fallback
-# to a static executable at a fixed address), or an ordinary PIE; packed relative relocations
-# where the toolchain makes and applies them, a fallback elsewhere; and no
-# unused sections.
+# to a static executable at a fixed address), or an ordinary PIE; packed
+# relative relocations where the toolchain makes and applies them, a
+# fallback elsewhere; and no unused sections.
 
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)

@@ -7,22 +7,14 @@
 # thread, so that two packagings give the same bytes. Included by
 # repack_archive.cmake with `staged` set.
 
+include("${CMAKE_CURRENT_LIST_DIR}/commands.cmake")
+
 file(TIMESTAMP "${staged}/bin/sample" epoch "%s" UTC)
 get_filename_component(staged_parent "${staged}" DIRECTORY)
 set(root "${staged_parent}/debian-package")
 set(doc "${root}/usr/share/doc/sample")
 file(REMOVE_RECURSE "${root}")
 file(MAKE_DIRECTORY "${root}/DEBIAN" "${root}/usr/bin" "${root}/usr/share/man/man1" "${doc}")
-
-# run_into(output command...): runs the command, its standard output into
-# the file output, and stops on a failure.
-function(run_into output)
-  execute_process(COMMAND ${ARGN} OUTPUT_FILE "${output}" RESULT_VARIABLE result
-                  ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed (${result}): ${err}")
-  endif()
-endfunction()
 
 file(COPY_FILE "${staged}/bin/sample" "${root}/usr/bin/sample")
 run_into("${root}/usr/share/man/man1/sample.1.gz" gzip -9 -n -c "${staged}/share/man/man1/sample.1")
@@ -77,12 +69,6 @@ Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
  from a casual look, and is not cryptography.
 ")
 
-function(run)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE result ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${ARGV} failed: ${err}")
-  endif()
-endfunction()
 run(find "${root}" -type d -exec chmod 0755 {} +)
 run(find "${root}" -type f -exec chmod 0644 {} +)
 run(chmod 0755 "${root}/usr/bin/sample")

@@ -9,6 +9,7 @@ cmake_policy(VERSION 3.25)
 
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
 include("${CPACK_SAMPLE_MODULE_DIR}/Fallback.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/commands.cmake")
 sample_require_all(SAMPLE_REQUIRE_ALL "${CPACK_SAMPLE_REQUIRE_ALL}")
 set(SAMPLE_EXPECTED_FALLBACKS "${CPACK_SAMPLE_EXPECTED_FALLBACKS}")
 
@@ -54,13 +55,6 @@ if(epoch STREQUAL "")
 elseif("archive-time" IN_LIST SAMPLE_EXPECTED_FALLBACKS)
   sample_expected_fallback_unused(archive-time "${origin} gives the archive's entries a time")
 endif()
-
-function(run)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE result ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${ARGV} failed: ${err}")
-  endif()
-endfunction()
 
 # The compilers' names and versions in .comment say nothing to a user.
 run("${CPACK_SAMPLE_OBJCOPY}" --remove-section=.comment "${staged}/bin/sample")

@@ -114,24 +114,25 @@ std::set<std::string> manPageDiagnostics()
 	return diagnostics;
 }
 
+// The line stands once in the exit-status table of the README readme.
+void expectInReadmeTable(const std::string &readme, const std::string &line)
+{
+	std::set<std::string> messages = readmeMessages(readme);
+	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << readme;
+	EXPECT_EQ(messages.count(line), 1u)
+	    << '"' << line << "\" is not in the table of " << readme;
+}
+
 class Message : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(Message, StandsInTheReadmeExitStatusTable)
 {
-	std::string line = provokedLine(GetParam().provoke, "NAME");
-	std::set<std::string> messages = readmeMessages(README);
-	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << README;
-	EXPECT_EQ(messages.count(line), 1u)
-	    << '"' << line << "\" is not in the table of " << README;
+	expectInReadmeTable(README, provokedLine(GetParam().provoke, "NAME"));
 }
 
 TEST_P(Message, StandsInTheReleaseReadmeExitStatusTable)
 {
-	std::string line = provokedLine(GetParam().provoke, "NAME");
-	std::set<std::string> messages = readmeMessages(ARCHIVE_README);
-	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << ARCHIVE_README;
-	EXPECT_EQ(messages.count(line), 1u)
-	    << '"' << line << "\" is not in the table of " << ARCHIVE_README;
+	expectInReadmeTable(ARCHIVE_README, provokedLine(GetParam().provoke, "NAME"));
 }
 
 TEST_P(Message, StandsInTheManPageDiagnostics)
