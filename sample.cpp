@@ -2,6 +2,7 @@
 // XOR and store the bytes in "encrypted_output.txt" under $OUTPUT_DIR.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -116,9 +117,13 @@ try {
 	std::string processedKey = function_A(encryptionKey);
 	std::string encryptedFlag = function_B(flag, processedKey);
 
+	// The C library allocates the stream before it opens the file, so an
+	// open that fails for want of memory has neither created nor changed it.
 	std::FILE *outputFile = std::fopen(outputFileName.c_str(), "wb");
 	if (outputFile == nullptr) {
-		(void)std::fputs("Error opening output file.\n", stderr);
+		(void)std::fputs(errno == ENOMEM ? "Error allocating memory.\n"
+		                                 : "Error opening output file.\n",
+		                 stderr);
 		return 1;
 	}
 	// Unbuffered, the whole flag goes out in one write. Should this fail, the

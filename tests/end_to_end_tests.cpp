@@ -446,9 +446,20 @@ TEST_F(ExhaustedMemory, IsReportedInOneLineAndCreatesNoFile)
 	EXPECT_TRUE(tree(dir).empty());
 }
 
-TEST_F(ExhaustedMemory, UnderEveryLimitTheRunSucceedsOrReportsIt)
+struct MemoryCase {
+	const char *name;
+	std::size_t flagLength;
+};
+
+class ExhaustedMemoryForFlag : public ExhaustedMemory,
+                               public testing::WithParamInterface<MemoryCase> {};
+
+// Memory runs out at a different step for each length: in the copies of
+// the flag for the longest, in the output stream's own allocation for a
+// shorter one.
+TEST_P(ExhaustedMemoryForFlag, UnderEveryLimitTheRunSucceedsOrReportsIt)
 {
-	const std::string flag = printableFlag(longestArgument);
+	const std::string flag = printableFlag(GetParam().flagLength);
 	const rlim_t floor = startUpFloor();
 	bool succeeded = false;
 	bool failed = false;
@@ -469,10 +480,18 @@ TEST_F(ExhaustedMemory, UnderEveryLimitTheRunSucceedsOrReportsIt)
 			EXPECT_TRUE(tree(dir).empty());
 		}
 	}
-	// Otherwise the limits never crossed the point where the copies fit.
+	// Otherwise the limits never crossed the point where the run fits.
 	EXPECT_TRUE(succeeded);
 	EXPECT_TRUE(failed);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Flags, ExhaustedMemoryForFlag, testing::Values(
+    MemoryCase{"ThirtyThousandBytes", 30000},
+    MemoryCase{"SixtyFourKiB", 65536},
+    MemoryCase{"LongestArgument", longestArgument}),
+    ByName());
+// clang-format on
 #endif
 
 } // namespace sample_test

@@ -111,15 +111,20 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 	ASSERT_EQ(clean.err, "");
 	ASSERT_TRUE(readFile(dir / "encrypted_output.txt") == encrypted(flag));
 
-	// Without an open and a write from main, the trace was misread, and the
-	// loop below would pass on nothing.
+	// Without an open, a write and a close from main, the trace was misread,
+	// and the loop below would pass on nothing; and a program that left
+	// the close to the exit would have no close to fail, so that an error
+	// that only the close reports could never be seen.
 	bool opens = false;
 	bool writes = false;
+	bool closes = false;
 	for (const Call &call : calls) {
 		opens = opens || isOpen(call);
 		writes = writes || call.name == "write";
+		closes = closes || call.name == "close";
 	}
 	ASSERT_TRUE(opens && writes) << "no open or no write from main found in the trace";
+	ASSERT_TRUE(closes) << "main does not close the output file itself";
 
 	for (const Call &call : calls) {
 		std::vector<std::string> errors = everyCallErrors;
@@ -149,8 +154,9 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 					EXPECT_EQ(written, earlierRun);
 				}
 			}
+			// An open refused for want of memory is exhausted memory.
 			if (isOpen(call)) {
-				EXPECT_EQ(r.err, openError);
+				EXPECT_EQ(r.err, error == "ENOMEM" ? allocationError : openError);
 				EXPECT_EQ(written, earlierRun);
 			}
 			if (isWriteOrClose(call)) {
