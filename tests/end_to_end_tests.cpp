@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -379,17 +380,76 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailure, testing::Values(
     ByName());
 // clang-format on
 
-// Shows that the unprivileged runs above are refused by the modes alone.
-TEST_F(EndToEnd, UnprivilegedRunWritesWhereTheModesAllow)
+// Shows that the unprivileged runs above are refused by the modes alone,
+// and that a file which may be written but not read is written: the
+// program opens it for writing only.
+struct WritableCase {
+	const char *name;
+	std::function<void(const fs::path &)> prepare;
+};
+
+class WritableOutput : public EndToEnd, public testing::WithParamInterface<WritableCase> {};
+
+TEST_P(WritableOutput, IsWrittenByAnUnprivilegedRun)
 {
+	GetParam().prepare(dir);
+	const fs::path file = dir / "encrypted_output.txt";
+	const bool existed = fs::exists(file);
+	const fs::perms before = existed ? fs::status(file).permissions() : fs::perms::none;
+
 	Outcome r = runUnprivileged({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()});
 	if (r.status == setupFailed)
 		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");
+	if (existed) {
+		EXPECT_EQ(fs::status(file).permissions(), before);
+		// Unprivileged, the test may not read it either.
+		fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
+	}
 	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "\x43"}}));
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, WritableOutput, testing::Values(
+    WritableCase{"NewFileInAWritableDirectory", [](const fs::path &) {}},
+    WritableCase{"ExistingFileThatMayBeWrittenButNotRead",
+                 [](const fs::path &d) {
+			writeFile(d / "encrypted_output.txt", "an earlier, longer run");
+			fs::permissions(d / "encrypted_output.txt", fs::perms::owner_write);
+		}}),
+    ByName());
+// clang-format on
+
+// A new file gets the mode that the umask leaves of 0666.
+struct UmaskCase {
+	const char *name;
+	mode_t umask;
+	fs::perms expected;
+};
+
+class NewFileMode : public EndToEnd, public testing::WithParamInterface<UmaskCase> {};
+
+TEST_P(NewFileMode, IsTheDefaultLessTheUmask)
+{
+	const mode_t mask = GetParam().umask;
+	const ChildSetup setUmask = [mask]() -> const char * {
+		(void)umask(mask);
+		return nullptr;
+	};
+	Outcome r = runIn({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()}, setUmask);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(fs::status(dir / "encrypted_output.txt").permissions(), GetParam().expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, NewFileMode, testing::Values(
+    UmaskCase{"Umask022", 022, fs::perms(0644)},
+    UmaskCase{"Umask002", 002, fs::perms(0664)}),
+    ByName());
+// clang-format on
 
 struct WriteFailureCase {
 	const char *name;
