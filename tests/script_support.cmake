@@ -3,6 +3,12 @@
 
 cmake_policy(VERSION 3.25)
 
+# The scripts read what readelf, objdump, tar, dpkg-deb, git and the rest
+# print, in the words of the C locale: in another, those would be
+# translated. LC_ALL wins over LANG and the LC_ variables, and in the C
+# locale gettext ignores LANGUAGE too.
+set(ENV{LC_ALL} C)
+
 if(NOT DEFINED FACTS)
   message(FATAL_ERROR "FACTS is not set: give the tree's tests/facts.cmake with -DFACTS=...")
 endif()
@@ -115,9 +121,12 @@ endfunction()
 
 # tree_as_it_stands(var): in var, a commit of the tracked files of
 # SOURCE_DIR as they stand, uncommitted changes included, made without
-# changing a branch, the index or a file; HEAD when there is none. A file
-# that git does not track would be left out of a clone, so it stops the
-# script; so do a missing git and a tree that is no checkout, as skips.
+# changing a branch, the index or a file; HEAD when there is none. The
+# files are added to a copy of the index, so that an index whose recorded
+# times are stale (a file touched but not changed) is no change, and no
+# lock of the real index is taken. A file that git does not track would be
+# left out of a clone, so it stops the script; so do a missing git and a
+# tree that is no checkout, as skips.
 macro(tree_as_it_stands var)
   find_program(GIT git)
   if(NOT GIT)
@@ -134,18 +143,29 @@ macro(tree_as_it_stands var)
     message(FATAL_ERROR "git does not track these files, which a clone would leave out; "
                         "add them or ignore them:\n${out}")
   endif()
-  # git stash create takes the index's lock, so the tests of every tree on
-  # this checkout take their turns at it.
-  run("finding the git folder" "${SOURCE_DIR}" "${GIT}" rev-parse --absolute-git-dir)
-  string(STRIP "${out}" git_folder)
-  file(LOCK "${git_folder}/sample-tests.lock" TIMEOUT 600)
-  run("git stash create" "${SOURCE_DIR}" "${GIT}" stash create)
-  file(LOCK "${git_folder}/sample-tests.lock" RELEASE)
-  string(STRIP "${out}" ${var})
-  if(${var} STREQUAL "")
-    set(${var} HEAD)
+  run("finding the index" "${SOURCE_DIR}" "${GIT}" rev-parse --path-format=absolute
+      --git-path index)
+  string(STRIP "${out}" index)
+  string(RANDOM LENGTH 16 index_copy)
+  set(index_copy "${CMAKE_CURRENT_BINARY_DIR}/snapshot-index-${index_copy}")
+  file(COPY_FILE "${index}" "${index_copy}")
+  set(with_index_copy "${CMAKE_COMMAND}" -E env "GIT_INDEX_FILE=${index_copy}" "${GIT}")
+  run("adding the tracked files to a copy of the index" "${SOURCE_DIR}"
+      ${with_index_copy} add --update)
+  run("git write-tree" "${SOURCE_DIR}" ${with_index_copy} write-tree)
+  file(REMOVE "${index_copy}" "${index_copy}.lock")
+  string(STRIP "${out}" tree_as_it_stands_tree)
+  run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify "HEAD^{tree}")
+  string(STRIP "${out}" head_tree)
+  if(tree_as_it_stands_tree STREQUAL head_tree)
+    run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify HEAD)
+  else()
+    # A commit needs a name whoever runs the tests, git configured or not.
+    run("git commit-tree" "${SOURCE_DIR}" "${CMAKE_COMMAND}" -E env
+        GIT_AUTHOR_NAME=sample-tests GIT_AUTHOR_EMAIL=sample-tests@sample.invalid
+        GIT_COMMITTER_NAME=sample-tests GIT_COMMITTER_EMAIL=sample-tests@sample.invalid
+        "${GIT}" commit-tree -p HEAD -m "The tree as it stands" "${tree_as_it_stands_tree}")
   endif()
-  run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify "${${var}}^{commit}")
   string(STRIP "${out}" ${var})
 endmacro()
 

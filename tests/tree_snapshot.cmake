@@ -1,0 +1,48 @@
+# Takes the tree as it stands, as the tests that pack or break the tree do,
+# from a clone of SOURCE_DIR in which a tracked file has been touched but
+# not changed, as an editor's save or `touch` does, which leaves the
+# index's recorded times stale: that is no change, and the commit is
+# HEAD's. Then with a tracked file changed too: the commit holds the
+# change. Neither time may the index change.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P tree_snapshot.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+require(WORK_DIR)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+tree_as_it_stands(head)
+set(clone "${WORK_DIR}/clone")
+clone_tree(HEAD "${clone}")
+set(SOURCE_DIR "${clone}")
+run("git rev-parse" "${clone}" "${GIT}" rev-parse --verify HEAD)
+string(STRIP "${out}" head)
+
+# An hour on, so that git cannot take the file for one written in the
+# second that the index was.
+string(TIMESTAMP now "%s" UTC)
+math(EXPR later "${now} + 3600")
+run("touching README.md" "${clone}" touch -d "@${later}" README.md)
+file(SHA256 "${clone}/.git/index" index_before)
+
+tree_as_it_stands(commit)
+if(NOT commit STREQUAL head)
+  message(FATAL_ERROR "a touched but unchanged file made the commit ${commit}, not HEAD ${head}")
+endif()
+
+file(APPEND "${clone}/DESIGN.md" "A line that no commit has.\n")
+tree_as_it_stands(commit)
+run("git show" "${clone}" "${GIT}" show "${commit}:DESIGN.md")
+if(NOT out MATCHES "\nA line that no commit has\\.\n$")
+  message(FATAL_ERROR "the commit ${commit} lacks the change to DESIGN.md")
+endif()
+run("git diff" "${clone}" "${GIT}" diff --name-only "${head}" "${commit}")
+if(NOT out STREQUAL "DESIGN.md\n")
+  message(FATAL_ERROR "the commit ${commit} changes, of HEAD's files:\n${out}")
+endif()
+
+file(SHA256 "${clone}/.git/index" index_after)
+if(NOT index_after STREQUAL index_before)
+  message(FATAL_ERROR "taking the tree as it stands changed the index of ${clone}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
