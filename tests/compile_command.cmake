@@ -9,9 +9,27 @@
 # those of the tests and fuzz targets that include the program's source
 # must define the library's assertions too.
 #
-# cmake -DFACTS=... -P compile_command.cmake
+# With TREE_BUILD_TYPE and WORK_DIR, the commands are those of a tree like
+# this one configured with that build type: Release, RelWithDebInfo and
+# MinSizeRel must fortify at the same level, and Debug and None must leave
+# _FORTIFY_SOURCE alone, neither defining nor undefining it.
+#
+# cmake -DFACTS=... [-DTREE_BUILD_TYPE=... -DWORK_DIR=...] -P compile_command.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+if(DEFINED TREE_BUILD_TYPE)
+  require(WORK_DIR)
+  inner_configure(configure)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  # The commands are recorded at configure; nothing need be built.
+  run("configure with CMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}" "${WORK_DIR}"
+      ${configure} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}"
+      "-DSAMPLE_STATIC=${STATIC}" "-DSAMPLE_SANITIZE=${SANITIZE}")
+  set(BUILD_TYPE "${TREE_BUILD_TYPE}")
+  set(BUILD_DIR "${WORK_DIR}/build")
+  set(COMPILE_COMMANDS "${BUILD_DIR}/compile_commands.json")
+endif()
 
 # What is promised, by kind of word. Each is the last word of its family:
 # a later -fno-..., -Wno-..., other -std= or other stack protector would
@@ -27,7 +45,9 @@ elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
 endif()
 # _FORTIFY_SOURCE works only in optimised code, and would hide calls from
 # AddressSanitizer.
+set(fortifies FALSE)
 if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE)
+  set(fortifies TRUE)
   if("fortify-3" IN_LIST FALLBACKS_USED)
     list(APPEND definitions -D_FORTIFY_SOURCE=2)
   else()
@@ -99,6 +119,14 @@ foreach(index RANGE ${last_index})
     set(program_compiled TRUE)
     expect_last("${words}" "the compile of sample.cpp" ${language} ${definitions} ${hardening}
                 ${warnings})
+    if(NOT fortifies)
+      foreach(word IN LISTS words)
+        if(word MATCHES "^-[DU]_FORTIFY_SOURCE(=|$)")
+          string(APPEND failed "\n  the compile of sample.cpp has ${word}, which the build "
+                 "type ${BUILD_TYPE} leaves to the packager")
+        endif()
+      endforeach()
+    endif()
     foreach(map IN LISTS prefix_maps)
       if(NOT map IN_LIST words)
         string(APPEND failed "\n  the compile of sample.cpp lacks ${map}")
