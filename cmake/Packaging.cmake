@@ -68,12 +68,40 @@ elseif(SAMPLE_DPKG_DEB AND SAMPLE_DPKG_ARCHITECTURE AND CMAKE_LIBRARY_ARCHITECTU
     set(sample_deb_architecture "")
   endif()
 endif()
-set(sample_deb_name "")
+# A program linked statically with the C library carries its code, whose
+# licence (the LGPL) asks that its source go with it, so Debian's policy
+# asks the package to name that source package in Built-Using: the one
+# that built the package which holds the C library that the compiler links.
+set(sample_deb_built_using "")
 if(NOT sample_deb_architecture STREQUAL "")
+  find_program(SAMPLE_DPKG_QUERY dpkg-query)
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libc.a
+                  OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(SAMPLE_DPKG_QUERY AND IS_ABSOLUTE "${libc}" AND EXISTS "${libc}")
+    file(REAL_PATH "${libc}" libc)
+    execute_process(COMMAND "${SAMPLE_DPKG_QUERY}" --search "${libc}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE owner ERROR_QUIET)
+    if(result EQUAL 0 AND owner MATCHES "^([^:,]+)(:[^:,]+)?: ")
+      execute_process(COMMAND "${SAMPLE_DPKG_QUERY}" --show
+                              "--showformat=\${source:Package} (= \${source:Version})"
+                              "${CMAKE_MATCH_1}${CMAKE_MATCH_2}"
+                      RESULT_VARIABLE result OUTPUT_VARIABLE sample_deb_built_using ERROR_QUIET)
+      if(NOT result EQUAL 0)
+        set(sample_deb_built_using "")
+      endif()
+    endif()
+  endif()
+endif()
+set(sample_deb_name "")
+if(NOT sample_deb_built_using STREQUAL "")
   set(sample_deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${sample_deb_architecture}.deb")
-elseif(SAMPLE_STATIC)
+elseif(SAMPLE_STATIC AND sample_deb_architecture STREQUAL "")
   sample_fallback(debian-package "dpkg-deb and dpkg-architecture (dpkg-dev) are needed for \
 the Debian package, which is left out")
+elseif(SAMPLE_STATIC)
+  sample_fallback(debian-package "No installed Debian package holds the C library that the \
+compiler links (${libc}), whose source the package must name in Built-Using; the Debian \
+package is left out")
 endif()
 
 # lintian takes a static PIE, which has a dynamic section but needs no
@@ -135,6 +163,7 @@ set(CPACK_SAMPLE_REQUIRE_ALL "${SAMPLE_REQUIRE_ALL}")
 set(CPACK_SAMPLE_EXPECTED_FALLBACKS "${SAMPLE_EXPECTED_FALLBACKS}")
 set(CPACK_SAMPLE_DEB_NAME "${sample_deb_name}")
 set(CPACK_SAMPLE_DEB_ARCHITECTURE "${sample_deb_architecture}")
+set(CPACK_SAMPLE_DEB_BUILT_USING "${sample_deb_built_using}")
 set(CPACK_SAMPLE_DEB_README "${PROJECT_BINARY_DIR}/packaging/debian/README.md")
 set(CPACK_SAMPLE_DEB_MAINTAINER "${SAMPLE_DEB_MAINTAINER}")
 set(CPACK_SAMPLE_DEB_OVERRIDES "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides")

@@ -59,6 +59,7 @@ Version: ${CPACK_PACKAGE_VERSION}
 Architecture: ${CPACK_SAMPLE_DEB_ARCHITECTURE}
 Maintainer: ${CPACK_SAMPLE_DEB_MAINTAINER}
 Installed-Size: ${kibibytes}
+Built-Using: ${CPACK_SAMPLE_DEB_BUILT_USING}
 Section: utils
 Priority: optional
 Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
