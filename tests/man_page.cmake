@@ -22,7 +22,8 @@ if(NOT result EQUAL 0)
 endif()
 # SEE ALSO names the tools that the examples use.
 foreach(expected IN ITEMS "OUTPUT_DIR" "sample ${VERSION}" "encrypted_output.txt"
-                          "ENCRYPTION_KEY" "SEE ALSO" "od(1)" "cmake(1)" "bash(1)")
+                          "ENCRYPTION_KEY" "SEE ALSO" "od(1)" "mktemp(1)" "cmake(1)"
+                          "bash(1)")
   string(FIND "${text}" "${expected}" position)
   if(position EQUAL -1)
     message(FATAL_ERROR "${PAGE} does not show \"${expected}\":\n${text}")
