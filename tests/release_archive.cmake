@@ -4,8 +4,9 @@
 # without names; a stripped program, static with STATIC on, that encrypts
 # a flag to the exact bytes and has no .comment section; the man page with
 # VERSION in its header; the archive's own README; the time of every entry
-# taken from SOURCE_DATE_EPOCH; and the archive's checksum beside it. A
-# cross-built program runs through the words of EMULATOR. The work goes
+# taken from SOURCE_DATE_EPOCH; the checksum beside it and the Debian
+# package's, which the README's commands check as written. A cross-built
+# program runs through the words of EMULATOR. The work goes
 # when the checks pass, so that no stray archive is left in the tree.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P release_archive.cmake
@@ -16,9 +17,12 @@ require(WORK_DIR)
 set(epoch 1700000000)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/extracted")
+# Packed into build-release below WORK_DIR, which stands for the top of
+# the clone where the README's checksum commands are run.
+set(release "${WORK_DIR}/build-release")
 run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
-    "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
-set(archive "${WORK_DIR}/${ARCHIVE}.tar.gz")
+    "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${release}")
+set(archive "${release}/${ARCHIVE}.tar.gz")
 if(NOT EXISTS "${archive}")
   message(FATAL_ERROR "cpack made no ${ARCHIVE}.tar.gz:\n${out}")
 endif()
@@ -76,8 +80,37 @@ if(NOT header MATCHES "^\\.TH SAMPLE 1 .*\"sample ${VERSION}\"")
 endif()
 run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files
     "${top}/README.md" "${ARCHIVE_README}")
-# Beside the archive, its checksum as sha256sum -c reads it.
-run("sha256sum -c" "${WORK_DIR}" sha256sum --check --strict "${ARCHIVE}.tar.gz.sha256")
+# Beside each file, its checksum as sha256sum -c reads it, naming the file
+# bare, so that it checks wherever the two are together.
+set(released "${ARCHIVE}.tar.gz")
+if(NOT DEB_NAME STREQUAL "")
+  list(APPEND released "${DEB_NAME}")
+endif()
+foreach(file IN LISTS released)
+  file(SHA256 "${release}/${file}" sum)
+  file(READ "${release}/${file}.sha256" checksum)
+  if(NOT checksum STREQUAL "${sum}  ${file}\n")
+    message(FATAL_ERROR "${file}.sha256 holds \"${checksum}\", not the line \"${sum}  ${file}\"")
+  endif()
+endforeach()
+# The README's checksum commands, each run as written from the top of the
+# clone, check every file.
+file(READ "${README}" readme)
+string(REGEX MATCHALL "\n    +[^\n]*sha256sum -c[^\n]*" commands "${readme}")
+if(commands STREQUAL "")
+  message(FATAL_ERROR "${README} shows no sha256sum -c")
+endif()
+foreach(command IN LISTS commands)
+  string(STRIP "${command}" command)
+  run("${command}" "${WORK_DIR}" sh -c "${command}")
+  foreach(file IN LISTS released)
+    string(FIND "${out}" "${file}: OK\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${command}, run from the top of the clone, does not check ${file}:\n"
+                          "${out}")
+    endif()
+  endforeach()
+endforeach()
 
 expect_times("${archive}" ${epoch} "SOURCE_DATE_EPOCH")
 
