@@ -12,11 +12,15 @@
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
-foreach(tool IN ITEMS dpkg-deb lintian)
+# Each tool, and the Debian package that holds it.
+foreach(tool_and_package IN ITEMS dpkg-deb=dpkg lintian=lintian)
+  string(REPLACE "=" ";" tool_and_package "${tool_and_package}")
+  list(GET tool_and_package 0 tool)
+  list(GET tool_and_package 1 package)
   string(MAKE_C_IDENTIFIER "${tool}" variable)
   find_program(${variable} ${tool})
   if(NOT ${variable})
-    skip("${tool} is missing (on Debian: apt-get install ${tool})")
+    skip("${tool} is missing (on Debian: apt-get install ${package})")
   endif()
 endforeach()
 if(DEB_NAME STREQUAL "")
