@@ -1,8 +1,9 @@
 # sample::hardening: the compile and link options of the OpenSSF compiler
-# options guide. A flag that the compiler lacks stops configure rather than
-# being dropped without a word; a _FORTIFY_SOURCE level below 3, and a
-# processor without known control-flow protection, are fallbacks. The
-# guide's warnings are in sample::warnings, and -D_GLIBCXX_ASSERTIONS is in
+# options guide. A flag that the compiler lacks, a _FORTIFY_SOURCE level
+# (SAMPLE_FORTIFY_LEVEL) that the C library does not honour, and control-
+# flow protection (SAMPLE_CONTROL_FLOW_PROTECTION) on a processor for which
+# none is known each stop configure, which says what to set. The guide's
+# warnings are in sample::warnings, and -D_GLIBCXX_ASSERTIONS is in
 # sample::settings, as the tests must compile the program's source with it.
 #
 # Left out of the guide's list, and why:
@@ -31,16 +32,19 @@ include(CMakePushCheckState)
 
 set(sample_hardening_flags -fstack-protector-strong -fstack-clash-protection)
 # Control-flow protection has a flag of its own on each processor.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
-  list(APPEND sample_hardening_flags -fcf-protection)
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-  list(APPEND sample_hardening_flags -mbranch-protection=standard)
-else()
-  sample_fallback(control-flow-protection
-                  "No control-flow protection is known for ${CMAKE_SYSTEM_PROCESSOR}")
+if(SAMPLE_CONTROL_FLOW_PROTECTION)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+    list(APPEND sample_hardening_flags -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    list(APPEND sample_hardening_flags -mbranch-protection=standard)
+  else()
+    message(FATAL_ERROR "No control-flow protection is known for ${CMAKE_SYSTEM_PROCESSOR}; "
+                        "configure with -DSAMPLE_CONTROL_FLOW_PROTECTION=OFF.")
+  endif()
 endif()
 foreach(flag IN LISTS sample_hardening_flags)
-  string(MAKE_C_IDENTIFIER "have${flag}" have_flag)
+  string(MAKE_C_IDENTIFIER "${flag}" name)
+  sample_probe_result(have_flag ${name})
   check_cxx_compiler_flag("${flag}" ${have_flag})
   if(NOT ${have_flag})
     message(FATAL_ERROR "The C++ compiler does not accept ${flag}.")
@@ -55,27 +59,28 @@ target_link_options(sample_hardening INTERFACE
 
 # AddressSanitizer checks the same calls more closely, and glibc's fortified
 # variants would take them out of its sight.
-if(NOT SAMPLE_SANITIZE)
-  # glibc quietly caps _FORTIFY_SOURCE at what it supports; ask for 3 only
-  # where it is honoured.
+if(NOT SAMPLE_SANITIZE AND NOT SAMPLE_FORTIFY_LEVEL EQUAL 0)
+  # glibc quietly caps _FORTIFY_SOURCE at what it supports, so the level
+  # asked for must be the one that the C library applies.
+  set(level ${SAMPLE_FORTIFY_LEVEL})
   cmake_push_check_state(RESET)
-  set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
-  check_cxx_source_compiles([[
+  set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=${level}")
+  sample_probe_result(have_fortify fortify_${level} ${CMAKE_REQUIRED_FLAGS})
+  check_cxx_source_compiles("
 #include <cstdio>
-#if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL < 3
-#error no _FORTIFY_SOURCE=3
+#if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL != ${level}
+#error _FORTIFY_SOURCE=${level} is not honoured
 #endif
 int main() { return 0; }
-]] sample_have_fortify_3)
+" ${have_fortify})
   cmake_pop_check_state()
-  if(sample_have_fortify_3)
-    set(fortify_level 3)
-  else()
-    set(fortify_level 2)
-    sample_fallback(fortify-3 "The C library does not honour _FORTIFY_SOURCE=3; using 2")
+  if(NOT ${have_fortify})
+    math(EXPR lower "${level} - 1")
+    message(FATAL_ERROR "The C library does not honour _FORTIFY_SOURCE=${level}; configure with "
+                        "-DSAMPLE_FORTIFY_LEVEL=${lower}.")
   endif()
   # _FORTIFY_SOURCE works only on optimised code and warns without it. The
   # -U comes first and in the same list, as a toolchain may predefine it.
   target_compile_options(sample_hardening INTERFACE
-    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${fortify_level}>")
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${level}>")
 endif()

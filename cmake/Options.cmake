@@ -1,9 +1,12 @@
-# The build type, the project's options, checked against each other and
-# the compiler, and the strictness that decides what a fallback does.
+# The build type and the project's settings, each an explicit cache
+# variable with a documented default and checked at configure: a value that
+# is none of the known ones stops configure, which lists them. Where the
+# toolchain cannot do what a setting asks, the module that applies it stops
+# configure and names the value that would work; nothing is left out on the
+# quiet. SAMPLE_REQUIRE_ALL concerns the tests alone.
 
 include_guard(GLOBAL)
 include(CMakeDependentOption)
-include(Fallback)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
@@ -11,30 +14,83 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
                Debug Release RelWithDebInfo MinSizeRel)
 endif()
 
+# sample_boolean(var value what): var is ON or OFF as value reads as a
+# CMake boolean; any other text stops rather than reading as OFF, as if()
+# would read it.
+function(sample_boolean var value what)
+  string(TOUPPER "${value}" upper)
+  if(upper MATCHES "^(ON|YES|TRUE|Y|0*[1-9][0-9]*)$")
+    set(${var} ON PARENT_SCOPE)
+  elseif(upper MATCHES "^(OFF|NO|FALSE|N|0+|)$")
+    set(${var} OFF PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "${what} must be a boolean (ON, TRUE, YES, 1 or OFF, FALSE, NO, 0), "
+                        "not \"${value}\".")
+  endif()
+endfunction()
+
+# sample_option(name help default [condition]): a boolean setting, checked;
+# with a condition, as cmake_dependent_option makes it: OFF where the
+# condition does not hold.
+macro(sample_option name help default)
+  if(${ARGC} GREATER 3)
+    cmake_dependent_option(${name} "${help}" ${default} "${ARGV3}" OFF)
+  else()
+    option(${name} "${help}" ${default})
+  endif()
+  sample_boolean(sample_option_value "${${name}}" "${name}")
+endmacro()
+
 # CI sets the environment variable so that every tree it configures is
 # strict. Set, it wins over the cache at every configure, so that a tree
 # configured earlier without it cannot stay lenient.
 option(SAMPLE_REQUIRE_ALL
-       "Stop at any fallback, and fail the tests that would skip for want of something" OFF)
-sample_require_all(require_all "${SAMPLE_REQUIRE_ALL}")
+       "Fail the tests that would skip for want of something on the machine" OFF)
+if(NOT "$ENV{SAMPLE_REQUIRE_ALL}" STREQUAL "")
+  sample_boolean(require_all "$ENV{SAMPLE_REQUIRE_ALL}"
+                 "The environment variable SAMPLE_REQUIRE_ALL")
+else()
+  sample_boolean(require_all "${SAMPLE_REQUIRE_ALL}" "SAMPLE_REQUIRE_ALL")
+endif()
 set_property(CACHE SAMPLE_REQUIRE_ALL PROPERTY VALUE ${require_all})
 message(STATUS "SAMPLE_REQUIRE_ALL: ${SAMPLE_REQUIRE_ALL}")
 
-option(SAMPLE_BUILD_TESTS "Build the unit and end-to-end tests (needs GoogleTest)" OFF)
-option(SAMPLE_SANITIZE
-       "Build sample and its tests with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(SAMPLE_FUZZ "Build the libFuzzer targets fuzz_* (needs clang)" OFF)
-option(SAMPLE_BREAKS
-       "Register only the break register's entries as tests (needs SAMPLE_BUILD_TESTS)" OFF)
+sample_option(SAMPLE_BUILD_TESTS "Build the unit and end-to-end tests (needs GoogleTest)" OFF)
+sample_option(SAMPLE_SANITIZE
+              "Build sample and its tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+              OFF)
+sample_option(SAMPLE_FUZZ "Build the libFuzzer targets fuzz_* (needs clang)" OFF)
+sample_option(SAMPLE_BREAKS
+              "Register only the break register's entries as tests (needs SAMPLE_BUILD_TESTS)"
+              OFF)
 # The sanitizers' run time is a shared library, so a sanitized sample is
 # always dynamic.
-cmake_dependent_option(SAMPLE_STATIC
-                       "Link sample as one static position-independent executable" ON
-                       "NOT SAMPLE_SANITIZE" OFF)
-# A dynamic program with packed relocations needs glibc 2.36 or later
-# (GLIBC_ABI_DT_RELR) where it runs; OFF leaves them out without a probe.
-option(SAMPLE_PACK_RELOCATIONS
-       "Pack relative relocations (-z pack-relative-relocs) where the toolchain can" ON)
+sample_option(SAMPLE_STATIC "Link sample as one static executable" ON "NOT SAMPLE_SANITIZE")
+# Some C libraries lack the start-up code that relocates a static program
+# (rcrt1.o); OFF links it at a fixed address instead.
+sample_option(SAMPLE_STATIC_PIE "Make the static sample position-independent" ON
+              "SAMPLE_STATIC")
+# A program at a fixed address has no relative relocations to pack. A
+# dynamic program with packed relocations needs glibc 2.36 or later
+# (GLIBC_ABI_DT_RELR) where it runs.
+sample_option(SAMPLE_PACK_RELOCATIONS "Pack relative relocations (-z pack-relative-relocs)" ON
+              "NOT SAMPLE_STATIC OR SAMPLE_STATIC_PIE")
+sample_option(SAMPLE_CONTROL_FLOW_PROTECTION
+              "Mark branch targets, and on aarch64 sign return addresses" ON)
+# A distribution makes its own package; the release and test presets make
+# this one.
+sample_option(SAMPLE_DEBIAN_PACKAGE "Make a Debian package of the static program in the release"
+              OFF "SAMPLE_STATIC")
+
+set(sample_fortify_levels 0 1 2 3)
+set(SAMPLE_FORTIFY_LEVEL 3 CACHE STRING
+    "The _FORTIFY_SOURCE level of the optimised build types: 1, 2 or 3, or 0 for none")
+set_property(CACHE SAMPLE_FORTIFY_LEVEL PROPERTY STRINGS ${sample_fortify_levels})
+if(NOT SAMPLE_FORTIFY_LEVEL IN_LIST sample_fortify_levels)
+  list(JOIN sample_fortify_levels ", " known)
+  message(FATAL_ERROR "SAMPLE_FORTIFY_LEVEL must be one of ${known}, "
+                      "not \"${SAMPLE_FORTIFY_LEVEL}\".")
+endif()
 
 if(SAMPLE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "SAMPLE_FUZZ needs clang for libFuzzer; "
@@ -44,26 +100,16 @@ if(SAMPLE_BREAKS AND NOT SAMPLE_BUILD_TESTS)
   message(FATAL_ERROR "SAMPLE_BREAKS registers tests, so it needs SAMPLE_BUILD_TESTS.")
 endif()
 
-# The fallbacks that a toolchain is known to need, which SAMPLE_REQUIRE_ALL
-# lets through. A name that is none of them is a mistake whatever the
-# strictness; one that configure did not need is checked when configure
-# ends.
-set(SAMPLE_EXPECTED_FALLBACKS "" CACHE STRING
-    "Fallbacks that SAMPLE_REQUIRE_ALL lets through, a list of: ${sample_configure_fallbacks};${sample_packaging_fallbacks}")
-foreach(name IN LISTS SAMPLE_EXPECTED_FALLBACKS)
-  if(NOT name IN_LIST sample_configure_fallbacks AND NOT name IN_LIST sample_packaging_fallbacks)
-    list(JOIN sample_configure_fallbacks ", " known)
-    message(FATAL_ERROR "SAMPLE_EXPECTED_FALLBACKS names ${name}, which is no fallback of this "
-                        "build (they are ${known} and ${sample_packaging_fallbacks}).")
-  endif()
-endforeach()
-
-function(sample_check_expected_fallbacks)
-  get_property(used GLOBAL PROPERTY SAMPLE_FALLBACKS_USED)
-  foreach(name IN LISTS SAMPLE_EXPECTED_FALLBACKS)
-    if(name IN_LIST sample_configure_fallbacks AND NOT name IN_LIST used)
-      sample_expected_fallback_unused(${name} "this toolchain did not need it")
-    endif()
-  endforeach()
+# sample_probe_result(var name [word...]): in var, the name of the cache
+# entry for the result of the probe name, which holds a digest of all
+# that the probe depends on: the compiler, the flags and the link flags
+# that reach it, and the words given (its own flags). Anything of these
+# changed, the entry is another one, and the probe runs again, where a
+# cached answer for an earlier toolchain would stand.
+function(sample_probe_result var name)
+  string(SHA256 digest "${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_VERSION};\
+${CMAKE_CXX_COMPILER_TARGET};${CMAKE_SYSROOT};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS};\
+${CMAKE_CROSSCOMPILING_EMULATOR};${ARGN}")
+  string(SUBSTRING "${digest}" 0 16 digest)
+  set(${var} "sample_have_${name}_${digest}" PARENT_SCOPE)
 endfunction()
-cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL sample_check_expected_fallbacks)

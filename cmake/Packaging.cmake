@@ -25,11 +25,10 @@ if(index GREATER_EQUAL 0)
   math(EXPR index "${index} + 1")
   list(GET sample_processor_names ${index} sample_processor_text)
 endif()
-get_property(fallbacks GLOBAL PROPERTY SAMPLE_FALLBACKS_USED)
 if(NOT SAMPLE_STATIC)
   set(sample_link_text "a position-independent executable linked against the C and C++ \
 libraries, which the machine that runs it must have")
-elseif("static-pie" IN_LIST fallbacks)
+elseif(NOT SAMPLE_STATIC_PIE)
   set(sample_link_text "one static executable, linked at a fixed address, which needs \
 neither a C nor a C++ library on the machine that runs it, only a Linux kernel for that \
 processor")
@@ -37,8 +36,8 @@ else()
   set(sample_link_text "one static position-independent executable, which needs neither \
 a C nor a C++ library on the machine that runs it, only a Linux kernel for that processor")
 endif()
-if("control-flow-protection" IN_LIST fallbacks)
-  set(sample_control_flow_text "none, as none is known for this processor")
+if(NOT SAMPLE_CONTROL_FLOW_PROTECTION)
+  set(sample_control_flow_text "none")
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   set(sample_control_flow_text "return addresses signed and branch targets marked \
 (-mbranch-protection=standard)")
@@ -49,59 +48,52 @@ endif()
 set(SAMPLE_DEB_MAINTAINER "sample maintainers <maintainers@sample.invalid>" CACHE STRING
     "The Debian package's Maintainer field")
 # The Debian architecture of the target, which CMake's processor name
-# does not give; the package is made where dpkg-deb is at hand.
-find_program(SAMPLE_DPKG_DEB dpkg-deb)
-find_program(SAMPLE_DPKG_ARCHITECTURE dpkg-architecture)
+# does not give, and the package's name. A program linked statically with
+# the C library carries its code, whose licence (the LGPL) asks that its
+# source go with it, so Debian's policy asks the package to name that
+# source package in Built-Using: the one that built the package which
+# holds the C library that the compiler links.
+set(sample_deb_name "")
 set(sample_deb_architecture "")
-# The package is the release's, which is static: a dynamic program would
-# need its library dependencies worked out, which a distribution's own
-# packaging does.
-if(NOT SAMPLE_STATIC)
-  message(STATUS "The Debian package holds the static program only; this build is dynamic, "
-                 "so it makes none.")
-elseif(SAMPLE_DPKG_DEB AND SAMPLE_DPKG_ARCHITECTURE AND CMAKE_LIBRARY_ARCHITECTURE)
+set(sample_deb_built_using "")
+if(SAMPLE_DEBIAN_PACKAGE)
+  find_program(SAMPLE_DPKG_DEB dpkg-deb)
+  find_program(SAMPLE_DPKG_ARCHITECTURE dpkg-architecture)
+  find_program(SAMPLE_DPKG_QUERY dpkg-query)
+  if(NOT SAMPLE_DPKG_DEB OR NOT SAMPLE_DPKG_ARCHITECTURE OR NOT SAMPLE_DPKG_QUERY
+     OR NOT CMAKE_LIBRARY_ARCHITECTURE)
+    message(FATAL_ERROR "SAMPLE_DEBIAN_PACKAGE needs dpkg-deb, dpkg-query and "
+                        "dpkg-architecture (on Debian: apt-get install dpkg-dev); configure with "
+                        "-DSAMPLE_DEBIAN_PACKAGE=OFF to make no Debian package.")
+  endif()
   execute_process(COMMAND "${SAMPLE_DPKG_ARCHITECTURE}" -t "${CMAKE_LIBRARY_ARCHITECTURE}"
                           -qDEB_TARGET_ARCH
                   RESULT_VARIABLE result OUTPUT_VARIABLE sample_deb_architecture ERROR_QUIET
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT result EQUAL 0)
-    set(sample_deb_architecture "")
-  endif()
-endif()
-# A program linked statically with the C library carries its code, whose
-# licence (the LGPL) asks that its source go with it, so Debian's policy
-# asks the package to name that source package in Built-Using: the one
-# that built the package which holds the C library that the compiler links.
-set(sample_deb_built_using "")
-if(NOT sample_deb_architecture STREQUAL "")
-  find_program(SAMPLE_DPKG_QUERY dpkg-query)
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libc.a
                   OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(SAMPLE_DPKG_QUERY AND IS_ABSOLUTE "${libc}" AND EXISTS "${libc}")
+  if(IS_ABSOLUTE "${libc}" AND EXISTS "${libc}")
     file(REAL_PATH "${libc}" libc)
     execute_process(COMMAND "${SAMPLE_DPKG_QUERY}" --search "${libc}"
-                    RESULT_VARIABLE result OUTPUT_VARIABLE owner ERROR_QUIET)
-    if(result EQUAL 0 AND owner MATCHES "^([^:,]+)(:[^:,]+)?: ")
+                    OUTPUT_VARIABLE owner ERROR_QUIET)
+    if(owner MATCHES "^([^:,]+)(:[^:,]+)?: ")
       execute_process(COMMAND "${SAMPLE_DPKG_QUERY}" --show
                               "--showformat=\${source:Package} (= \${source:Version})"
                               "${CMAKE_MATCH_1}${CMAKE_MATCH_2}"
-                      RESULT_VARIABLE result OUTPUT_VARIABLE sample_deb_built_using ERROR_QUIET)
-      if(NOT result EQUAL 0)
-        set(sample_deb_built_using "")
-      endif()
+                      OUTPUT_VARIABLE sample_deb_built_using ERROR_QUIET)
     endif()
   endif()
-endif()
-set(sample_deb_name "")
-if(NOT sample_deb_built_using STREQUAL "")
+  if(NOT result EQUAL 0 OR sample_deb_architecture STREQUAL "")
+    message(FATAL_ERROR "dpkg-architecture knows no Debian architecture for "
+                        "${CMAKE_LIBRARY_ARCHITECTURE}; configure with "
+                        "-DSAMPLE_DEBIAN_PACKAGE=OFF to make no Debian package.")
+  endif()
+  if(sample_deb_built_using STREQUAL "")
+    message(FATAL_ERROR "No installed Debian package holds the C library that the compiler "
+                        "links (${libc}), whose source the package must name in Built-Using; "
+                        "configure with -DSAMPLE_DEBIAN_PACKAGE=OFF to make no Debian package.")
+  endif()
   set(sample_deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${sample_deb_architecture}.deb")
-elseif(SAMPLE_STATIC AND sample_deb_architecture STREQUAL "")
-  sample_fallback(debian-package "dpkg-deb and dpkg-architecture (dpkg-dev) are needed for \
-the Debian package, which is left out")
-elseif(SAMPLE_STATIC)
-  sample_fallback(debian-package "No installed Debian package holds the C library that the \
-compiler links (${libc}), whose source the package must name in Built-Using; the Debian \
-package is left out")
 endif()
 
 # lintian takes a static PIE, which has a dynamic section but needs no
@@ -109,7 +101,7 @@ endif()
 # static program as a fault; both are so on purpose.
 if(NOT SAMPLE_STATIC)
   set(overrides "")
-elseif("static-pie" IN_LIST fallbacks)
+elseif(NOT SAMPLE_STATIC_PIE)
   set(overrides "# Static on purpose, so that it runs without the machine's C and C++ libraries.
 sample: statically-linked-binary [usr/bin/sample]\n")
 else()
@@ -145,8 +137,8 @@ install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)
 
 # The archive's bytes depend only on the commit: the staged files take the
-# time of SOURCE_DATE_EPOCH or of the commit (where neither gives one, the
-# archive-time fallback), and modes that do not depend on the umask; GNU
+# time of SOURCE_DATE_EPOCH or of the commit (where neither gives one,
+# packaging stops), and modes that do not depend on the umask; GNU
 # tar then packs them again in sorted order and owned by 0:0 without
 # names, whoever packs them on whatever file system, into a gzip stream
 # that carries no time.
@@ -158,9 +150,6 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};archive_readme;/")
 set(CPACK_SAMPLE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_SAMPLE_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
-set(CPACK_SAMPLE_REQUIRE_ALL "${SAMPLE_REQUIRE_ALL}")
-set(CPACK_SAMPLE_EXPECTED_FALLBACKS "${SAMPLE_EXPECTED_FALLBACKS}")
 set(CPACK_SAMPLE_DEB_NAME "${sample_deb_name}")
 set(CPACK_SAMPLE_DEB_ARCHITECTURE "${sample_deb_architecture}")
 set(CPACK_SAMPLE_DEB_BUILT_USING "${sample_deb_built_using}")

@@ -2,16 +2,13 @@
 # packagings of one commit give the same archive: every entry gets the time
 # of SOURCE_DATE_EPOCH, or when that is unset, of the source's last commit,
 # and a mode that does not depend on the packager's umask. Where neither
-# gives a time, as in a source export, that is the archive-time fallback:
-# every entry gets the one time of this packaging.
+# gives a time, as in a source export, packaging stops and says to set
+# SOURCE_DATE_EPOCH.
 
 cmake_policy(VERSION 3.25)
 
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
-include("${CPACK_SAMPLE_MODULE_DIR}/Fallback.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/commands.cmake")
-sample_require_all(SAMPLE_REQUIRE_ALL "${CPACK_SAMPLE_REQUIRE_ALL}")
-set(SAMPLE_EXPECTED_FALLBACKS "${CPACK_SAMPLE_EXPECTED_FALLBACKS}")
 
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(epoch "$ENV{SOURCE_DATE_EPOCH}")
@@ -45,15 +42,10 @@ else()
 endif()
 
 if(epoch STREQUAL "")
-  string(CONCAT what "SOURCE_DATE_EPOCH is unset and git gives no commit time for "
-         "${CPACK_SAMPLE_SOURCE_DIR}, so every entry of the archive takes the one time of this "
-         "packaging, which no later packaging repeats; set SOURCE_DATE_EPOCH, for example to "
-         "the commit's time, for an archive that can be made again")
-  sample_fallback(archive-time "${what}")
-  string(TIMESTAMP epoch "%s" UTC)
-  set(origin "this packaging")
-elseif("archive-time" IN_LIST SAMPLE_EXPECTED_FALLBACKS)
-  sample_expected_fallback_unused(archive-time "${origin} gives the archive's entries a time")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is unset and git gives no commit time for "
+                      "${CPACK_SAMPLE_SOURCE_DIR}, so the archive's entries have no time that a "
+                      "later packaging would repeat; set SOURCE_DATE_EPOCH, for example to the "
+                      "commit's time (git log -1 --format=%ct).")
 endif()
 
 # The compilers' names and versions in .comment say nothing to a user.

@@ -12,7 +12,8 @@
 # With TREE_BUILD_TYPE and WORK_DIR, the commands are those of a tree like
 # this one configured with that build type: Release, RelWithDebInfo and
 # MinSizeRel must fortify at the same level, and Debug and None must leave
-# _FORTIFY_SOURCE alone, neither defining nor undefining it.
+# _FORTIFY_SOURCE alone, neither defining nor undefining it, as must a
+# SAMPLE_FORTIFY_LEVEL of 0.
 #
 # cmake -DFACTS=... [-DTREE_BUILD_TYPE=... -DWORK_DIR=...] -P compile_command.cmake
 
@@ -37,22 +38,21 @@ endif()
 set(language -std=c++17)
 set(definitions -D_GLIBCXX_ASSERTIONS)
 set(hardening -fstack-protector-strong -fstack-clash-protection)
-if("control-flow-protection" IN_LIST FALLBACKS_USED)
+if(NOT CONTROL_FLOW_PROTECTION)
 elseif(PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
   list(APPEND hardening -fcf-protection)
 elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
   list(APPEND hardening -mbranch-protection=standard)
+else()
+  message(FATAL_ERROR "No control-flow protection is known for ${PROCESSOR}; add it here.")
 endif()
 # _FORTIFY_SOURCE works only in optimised code, and would hide calls from
 # AddressSanitizer.
 set(fortifies FALSE)
-if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE)
+if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE
+   AND NOT FORTIFY_LEVEL EQUAL 0)
   set(fortifies TRUE)
-  if("fortify-3" IN_LIST FALLBACKS_USED)
-    list(APPEND definitions -D_FORTIFY_SOURCE=2)
-  else()
-    list(APPEND definitions -D_FORTIFY_SOURCE=3)
-  endif()
+  list(APPEND definitions -D_FORTIFY_SOURCE=${FORTIFY_LEVEL})
 endif()
 set(warnings -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wformat=2
              -Wimplicit-fallthrough -Werror=date-time)

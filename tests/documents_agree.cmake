@@ -1,12 +1,11 @@
 # Expects the documents to agree with the files that they describe: the
 # line length that .clang-format's own comment and CONTRIBUTING.md give is
-# its ColumnLimit, and CONTRIBUTING.md names every fallback of configure
-# and packaging, as `name`.
+# its ColumnLimit, and CONTRIBUTING.md names every setting that
+# cmake/Options.cmake defines, as `NAME`.
 #
 # cmake -DFACTS=... -P documents_agree.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
-include("${SOURCE_DIR}/cmake/Fallback.cmake")
 
 set(failed "")
 file(READ "${SOURCE_DIR}/.clang-format" style)
@@ -21,10 +20,16 @@ endif()
 if(NOT contributing MATCHES "[ \n]${limit} columns")
   string(APPEND failed "\n  CONTRIBUTING.md does not give the limit of ${limit} columns")
 endif()
-foreach(name IN LISTS sample_configure_fallbacks sample_packaging_fallbacks)
+file(READ "${SOURCE_DIR}/cmake/Options.cmake" options)
+string(REGEX MATCHALL "\n(sample_option|option|set)\\((SAMPLE_[A-Z_]+)" settings "${options}")
+list(TRANSFORM settings REPLACE "^.*\\(" "")
+if(settings STREQUAL "")
+  message(FATAL_ERROR "cmake/Options.cmake defines no setting that this script can read")
+endif()
+foreach(name IN LISTS settings)
   string(FIND "${contributing}" "`${name}`" at)
   if(at EQUAL -1)
-    string(APPEND failed "\n  CONTRIBUTING.md does not name the fallback `${name}`")
+    string(APPEND failed "\n  CONTRIBUTING.md does not name the setting `${name}`")
   endif()
 endforeach()
 if(failed)

@@ -1,12 +1,12 @@
 # Checks that the ELF file PROGRAM is made for PROCESSOR, and the hardening
 # that the linker leaves visible in it: with STATIC on, that it needs no
-# loader and no library, and is position-independent unless configure fell
-# back on a static executable at a fixed address (static-pie), which has
+# loader and no library, and is position-independent unless STATIC_PIE is
+# off, when it is a static executable at a fixed address, which has
 # nothing to bind at run time; that its relative relocations are packed
-# just when RELR is on; and that main begins with the control-flow
-# protection of PROCESSOR: endbr64 on x86-64, endbr32 on i686, and on
-# aarch64 paciasp, which signs the return address, unless configure fell
-# back on none. The static C library has neither, so the linker leaves
+# just when RELR is on; and, with CONTROL_FLOW_PROTECTION on, that main
+# begins with the control-flow protection of PROCESSOR: endbr64 on x86-64,
+# endbr32 on i686, and on aarch64 paciasp, which signs the return address.
+# The static C library has neither, so the linker leaves
 # their marking out of the file's property note, and the note is not
 # looked for.
 #
@@ -66,7 +66,7 @@ expect(HAS "Class: +${class}\n" "is of class ${class}")
 expect(HAS "Data: +2's complement, ${data}\n" "is ${data}")
 expect(HAS "Machine: +${machine}\n" "is made for ${machine}")
 
-if(STATIC AND "static-pie" IN_LIST FALLBACKS_USED)
+if(STATIC AND NOT STATIC_PIE)
   expect(HAS "Type: +EXEC " "is of ELF type EXEC (static, at a fixed address)")
   expect(HAS "There is no dynamic section" "has no dynamic section, so nothing to bind")
 else()
@@ -86,7 +86,7 @@ else()
   expect(LACKS "\\(RELR\\) " "leaves its relative relocations unpacked (no DT_RELR)")
 endif()
 
-if("control-flow-protection" IN_LIST FALLBACKS_USED)
+if(NOT CONTROL_FLOW_PROTECTION)
   set(entry_instruction "")
 elseif(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(entry_instruction endbr64)

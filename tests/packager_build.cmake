@@ -9,14 +9,10 @@
 # LDFLAGS (its map file is written); and DESTDIR and the install
 # directories to put the program and its man page there, and nothing else.
 #
-# The tree is configured leniently, with no fallback expected: what it
-# checks is the packager's flags and places, which no fallback changes.
-#
 # cmake -DFACTS=... -DWORK_DIR=... -P packager_build.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
-toolchain_options(options)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -25,11 +21,12 @@ set(stage "${WORK_DIR}/stage")
 set(packager_words -O2 -g -DSAMPLE_PACKAGER_MARK=1 -fno-stack-protector -D_FORTIFY_SOURCE=2)
 list(JOIN packager_words " " cxxflags)
 set(map "${WORK_DIR}/sample.map")
+inner_configure(configure)
 run("the packager's configure" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
-    --unset=SAMPLE_REQUIRE_ALL "CXXFLAGS=${cxxflags}" "LDFLAGS=-Wl,-Map=${map}"
-    "${CMAKE_COMMAND}" ${options} -S "${SOURCE_DIR}" -B "${build}" -DSAMPLE_REQUIRE_ALL=OFF
-    -DSAMPLE_EXPECTED_FALLBACKS= -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
-    -DSAMPLE_STATIC=OFF -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_MANDIR=share/packaged-man)
+    "CXXFLAGS=${cxxflags}" "LDFLAGS=-Wl,-Map=${map}"
+    ${configure} -S "${SOURCE_DIR}" -B "${build}" -DCMAKE_BUILD_TYPE=None
+    -DCMAKE_INSTALL_PREFIX=/usr -DSAMPLE_STATIC=OFF -DCMAKE_INSTALL_BINDIR=games
+    -DCMAKE_INSTALL_MANDIR=share/packaged-man)
 
 set(failed "")
 file(READ "${build}/compile_commands.json" json)

@@ -25,8 +25,7 @@ endfunction()
 
 # run(what dir command...): runs the command in dir and stops on a failure,
 # with its output; its standard output is left in `out`. A word of the
-# command that holds a list, such as the expected fallbacks, stays whole:
-# ARGN would split it again.
+# command that holds a list stays whole, which ARGN would split again.
 function(run what dir)
   cmake_parse_arguments(PARSE_ARGV 2 run "" "" "")
   execute_process(COMMAND ${run_UNPARSED_ARGUMENTS} WORKING_DIRECTORY "${dir}"
@@ -59,15 +58,9 @@ function(strictness var)
   set(${var} "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${REQUIRE_ALL}" PARENT_SCOPE)
 endfunction()
 
-# as_argument(var value): value as one word of a command, a list included.
-function(as_argument var value)
-  string(REPLACE ";" "\\;" escaped "${value}")
-  set(${var} "${escaped}" PARENT_SCOPE)
-endfunction()
-
 # toolchain_options(var): in var, the options that give an inner tree this
 # tree's generator, compiler and any toolchain file, with the target it
-# was given.
+# was given, and this tree's settings of what the toolchain can do.
 function(toolchain_options var)
   set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
   if(NOT TOOLCHAIN_FILE STREQUAL "")
@@ -77,19 +70,21 @@ function(toolchain_options var)
     list(APPEND options "-DSAMPLE_CROSS_TRIPLET=${CROSS_TRIPLET}"
          "-DSAMPLE_CROSS_PROCESSOR=${CROSS_PROCESSOR}")
   endif()
+  list(APPEND options "-DSAMPLE_STATIC=${STATIC}" "-DSAMPLE_STATIC_PIE=${STATIC_PIE}"
+       "-DSAMPLE_PACK_RELOCATIONS=${RELR}"
+       "-DSAMPLE_CONTROL_FLOW_PROTECTION=${CONTROL_FLOW_PROTECTION}"
+       "-DSAMPLE_FORTIFY_LEVEL=${FORTIFY_LEVEL}" "-DSAMPLE_DEBIAN_PACKAGE=${DEBIAN_PACKAGE}")
   set(${var} "${options}" PARENT_SCOPE)
 endfunction()
 
 # inner_configure(var): in var, the command that configures an inner tree
-# like this one: its toolchain, its SAMPLE_REQUIRE_ALL and its
-# SAMPLE_EXPECTED_FALLBACKS, each given explicitly. The caller adds -S, -B
-# and its own options.
+# like this one: its toolchain and settings and its SAMPLE_REQUIRE_ALL,
+# each given explicitly. The caller adds -S, -B and its own options, which
+# come later and so win.
 function(inner_configure var)
   strictness(command)
   toolchain_options(options)
-  as_argument(expected "${EXPECTED_FALLBACKS}")
-  list(APPEND command "${CMAKE_COMMAND}" ${options} "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}"
-       "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
+  list(APPEND command "${CMAKE_COMMAND}" ${options} "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
   set(${var} "${command}" PARENT_SCOPE)
 endfunction()
 

@@ -1,20 +1,14 @@
-# Configures trees of the project, like the one that runs the test, to show
-# that SAMPLE_REQUIRE_ALL has no way round. CASE says which:
+# Shows that SAMPLE_REQUIRE_ALL, which turns a test's skip into a failure,
+# has no way round. CASE says which:
 #
-#   environment: a tree configured lenient, with stale expected fallbacks
-#     (those that this toolchain does not need) given as one list,
-#     configures with a note for each; then
-#     the environment variable, given as "true" and without -D, makes the
-#     same tree strict, which stops at the stale expectation; a text that
-#     is no boolean stops configure too, and so, strict or not, does an
-#     expected name that is no fallback.
+#   environment: a tree configured lenient with -DSAMPLE_REQUIRE_ALL=OFF
+#     says so; the environment variable, given as "true" and without -D,
+#     makes the same tree strict, and stays so in its cache; a text that is
+#     no boolean stops configure.
 #   skip: a test script that would skip fails instead under
 #     SAMPLE_REQUIRE_ALL, with the reason.
-#   fallback: with the packed-relocations probe's result given as failed,
-#     as on a toolchain that cannot pack them, a strict configure stops at
-#     that fallback, and one that expects it goes through.
 #
-# cmake -DFACTS=... -DWORK_DIR=... -DCASE=environment|skip|fallback -P strictness.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -DCASE=environment|skip -P strictness.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR CASE)
@@ -58,30 +52,13 @@ function(configure environment expect_success pattern)
 endfunction()
 
 if(CASE STREQUAL "environment")
-  # Every fallback that this toolchain does not need, given as one list,
-  # which must reach the tree whole.
-  set(stale "")
-  foreach(name IN ITEMS fortify-3 static-pie packed-relocations control-flow-protection)
-    if(NOT name IN_LIST FALLBACKS_USED)
-      list(APPEND stale ${name})
-    endif()
-  endforeach()
-  if(stale STREQUAL "")
-    skip("this toolchain needs every fallback, so none can be expected in vain")
+  configure("" TRUE "SAMPLE_REQUIRE_ALL: OFF" -DSAMPLE_REQUIRE_ALL=OFF)
+  configure(true TRUE "SAMPLE_REQUIRE_ALL: ON")
+  file(STRINGS "${build}/CMakeCache.txt" cached REGEX "^SAMPLE_REQUIRE_ALL:")
+  if(NOT cached STREQUAL "SAMPLE_REQUIRE_ALL:BOOL=ON")
+    message(FATAL_ERROR "the strict environment left the cache at ${cached}")
   endif()
-  # The options stand in a list first, as the other scripts keep an inner
-  # tree's command.
-  set(expected ${FALLBACKS_USED} ${stale})
-  as_argument(expected "${expected}")
-  set(options -DSAMPLE_REQUIRE_ALL=OFF "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
-  list(JOIN stale ", but this toolchain did not need it.*names " notes)
-  configure("" TRUE "SAMPLE_EXPECTED_FALLBACKS names ${notes}, but this toolchain did not need it"
-            ${options})
-  list(GET stale 0 first)
-  configure(true FALSE "names ${first}, but .*SAMPLE_REQUIRE_ALL allows no stale expectation")
   configure(maybe FALSE "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
-  configure("" FALSE "SAMPLE_EXPECTED_FALLBACKS names no-such-fallback, which is no fallback"
-            -DSAMPLE_EXPECTED_FALLBACKS=no-such-fallback)
 elseif(CASE STREQUAL "skip")
   file(WRITE "${WORK_DIR}/skips.cmake"
        "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
@@ -92,20 +69,7 @@ elseif(CASE STREQUAL "skip")
   if(result EQUAL 0 OR NOT folded MATCHES "a missing thing, and SAMPLE_REQUIRE_ALL allows no skip")
     message(FATAL_ERROR "a strict script skipped, or failed without its reason:\n${output}")
   endif()
-elseif(CASE STREQUAL "fallback")
-  # A program at a fixed address has no relocations to pack, and so no
-  # probe for them: the tree is dynamic, and needs no static-pie fallback.
-  set(lacking -DSAMPLE_STATIC=OFF -Dsample_have_relr=OFF)
-  list(REMOVE_ITEM FALLBACKS_USED packed-relocations static-pie)
-  as_argument(expected "${FALLBACKS_USED}")
-  set(options ${lacking} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
-  configure(ON FALSE "SAMPLE_REQUIRE_ALL allows no fallback \\(this one is named packed-relocations\\)"
-            ${options})
-  list(APPEND FALLBACKS_USED packed-relocations)
-  as_argument(expected "${FALLBACKS_USED}")
-  set(options ${lacking} "-DSAMPLE_EXPECTED_FALLBACKS=${expected}")
-  configure(ON TRUE "going on without it, as expected for this toolchain" ${options})
 else()
-  message(FATAL_ERROR "CASE must be environment, skip or fallback, not ${CASE}")
+  message(FATAL_ERROR "CASE must be environment or skip, not ${CASE}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

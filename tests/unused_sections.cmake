@@ -1,9 +1,11 @@
 # Links the program's object again with the link command that the build
-# recorded, less --gc-sections, and expects the program that the build made
-# to define fewer functions than that one: the link leaves out the
+# recorded, less --gc-sections, and expects a static program that the build
+# made to define fewer functions than that one: the link leaves out the
 # sections that nothing uses, among them most of what the static C++
-# library would bring. The build tree's generator says where the command
-# stands.
+# library would bring. A dynamic program takes the libraries whole, and
+# its own code is all used, so there the recorded link must carry
+# --gc-sections, and no more is checked. The build tree's generator
+# says where the command stands.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P unused_sections.cmake
 
@@ -45,8 +47,6 @@ endforeach()
 if(NOT dropped)
   message(FATAL_ERROR "the recorded link of sample lacks -Wl,--gc-sections:\n${command}")
 endif()
-run("linking without --gc-sections" "${BUILD_DIR}" ${relink})
-
 # functions(program var): in var, how many functions program defines.
 function(functions program var)
   run("readelf" "${WORK_DIR}" "${READELF}" --wide --symbols "${program}")
@@ -55,10 +55,13 @@ function(functions program var)
   list(LENGTH defined count)
   set(${var} ${count} PARENT_SCOPE)
 endfunction()
-functions("${PROGRAM}" shipped)
-functions("${keeping}" kept)
-if(shipped EQUAL 0 OR NOT shipped LESS kept)
-  message(FATAL_ERROR "${PROGRAM} defines ${shipped} functions, and the same link without "
-                      "--gc-sections ${kept}: the unused ones are not left out")
+if(STATIC)
+  run("linking without --gc-sections" "${BUILD_DIR}" ${relink})
+  functions("${PROGRAM}" shipped)
+  functions("${keeping}" kept)
+  if(shipped EQUAL 0 OR NOT shipped LESS kept)
+    message(FATAL_ERROR "${PROGRAM} defines ${shipped} functions, and the same link without "
+                        "--gc-sections ${kept}: the unused ones are not left out")
+  endif()
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
