@@ -14,6 +14,9 @@
 
 namespace {
 
+// function_B encodes the flag this many bytes at a time.
+constexpr std::size_t blockLength = 256;
+
 constexpr bool isLowercaseHexDigit(char c)
 {
 	return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
@@ -69,7 +72,6 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 	// loop then needs no division, wrap test or bounds check, and nothing it
 	// writes can alias what it reads, so the compiler makes vector code of
 	// it.
-	constexpr std::size_t blockLength = 256;
 	const std::size_t keyLength = processedKey.length();
 	std::string pattern(std::min(blockLength, flag.length()) + keyLength - 1, '\0');
 	for (std::size_t i = 0; i < pattern.length(); i++)

@@ -140,14 +140,22 @@ std::string bytesOfLength(std::size_t length, unsigned int seed)
 }
 
 // Flags either side of the lengths the XOR works through at a time, and keys
-// that do and do not divide them, against the per-byte rule itself.
-using Lengths = std::tuple<std::size_t, std::size_t>;
+// that do and do not divide them, against the per-byte rule itself. Each
+// length is named by its role, and made from blockLength, so that a case
+// keeps its role when the block does not keep its length.
+struct Length {
+	const char *name;
+	std::size_t length;
+};
+
+using Lengths = std::tuple<Length, Length>;
 
 class RepeatingKeyXorLengths : public testing::TestWithParam<Lengths> {};
 
 TEST_P(RepeatingKeyXorLengths, CombinesEachFlagByteWithTheKeyByteAtItsPosition)
 {
-	const auto [flagLength, keyLength] = GetParam();
+	const std::size_t flagLength = std::get<0>(GetParam()).length;
+	const std::size_t keyLength = std::get<1>(GetParam()).length;
 	const std::string flag = bytesOfLength(flagLength, 1);
 	const std::string processedKey = bytesOfLength(keyLength, 5);
 	std::string expected = flag;
@@ -158,14 +166,27 @@ TEST_P(RepeatingKeyXorLengths, CombinesEachFlagByteWithTheKeyByteAtItsPosition)
 
 std::string flagAndKeyLength(const testing::TestParamInfo<Lengths> &lengths)
 {
-	return "Flag" + std::to_string(std::get<0>(lengths.param)) + "Key" +
-	    std::to_string(std::get<1>(lengths.param));
+	return std::string("Flag") + std::get<0>(lengths.param).name + "Key" +
+	    std::get<1>(lengths.param).name;
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FunctionB, RepeatingKeyXorLengths,
-    testing::Combine(testing::Values(1, 15, 255, 256, 257, 511, 512, 513, 4097),
-                     testing::Values(1, 3, 16, 17, 255, 256, 257, 300)),
+    testing::Combine(
+        testing::Values(Length{"OneByte", 1}, Length{"FifteenBytes", 15},
+                        Length{"OneShortOfABlock", blockLength - 1},
+                        Length{"OneBlock", blockLength},
+                        Length{"OneIntoTheSecondBlock", blockLength + 1},
+                        Length{"OneShortOfTwoBlocks", 2 * blockLength - 1},
+                        Length{"TwoBlocks", 2 * blockLength},
+                        Length{"OneIntoTheThirdBlock", 2 * blockLength + 1},
+                        Length{"OneIntoTheSeventeenthBlock", 16 * blockLength + 1}),
+        testing::Values(Length{"OneByte", 1}, Length{"ThreeBytes", 3},
+                        Length{"SixteenBytes", 16}, Length{"SeventeenBytes", 17},
+                        Length{"OneShortOfABlock", blockLength - 1},
+                        Length{"OneBlock", blockLength},
+                        Length{"OneOverABlock", blockLength + 1},
+                        Length{"LongerThanABlock", blockLength + 44})),
     flagAndKeyLength);
 // clang-format on
 
