@@ -1,15 +1,10 @@
-# Runs one entry of the break register, ENTRY, a file tests/breaks/NAME.patch:
-# free text that says what the change breaks, with a line
-#
-#   Fails: REGEX
-#
-# naming the CTest checks that must then fail, and then a unified diff from
-# the top of the tree, which `git apply` takes. The diff goes onto a clone
-# of the tree as it stands, which is configured as a test tree under
-# SAMPLE_REQUIRE_ALL and built; every check that REGEX names must then fail.
-# A build that fails does not count, as an unrelated compile error would
-# hide whether the checks see the break. Where the compiler itself keeps
-# the promise, the entry says
+# Runs one entry of the break register, ENTRY, a file tests/breaks/NAME.break
+# (its form is in break_register.cmake). Its changes go onto a clone of the
+# tree as it stands, which is configured as a test tree under
+# SAMPLE_REQUIRE_ALL and built; every check that its line `Fails: REGEX`
+# names must then fail. A build that fails does not count, as an unrelated
+# compile error would hide whether the checks see the break. Where the
+# compiler itself keeps the promise, the entry says
 #
 #   Fails: build
 #   Diagnostic: REGEX
@@ -19,8 +14,8 @@
 #
 #   Build: TARGET...
 #
-# (for the scripts' checks, `sample`), and the rest is not built. An entry
-# whose checks mean something only on one processor may name it,
+# and the rest is not built. An entry whose checks mean something only on
+# one processor may name it,
 #
 #   Processor: NAME
 #
@@ -30,40 +25,37 @@
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(ENTRY WORK_DIR)
 get_filename_component(name "${ENTRY}" NAME)
 
-file(READ "${ENTRY}" text)
-string(FIND "${text}" "\ndiff --git " diff_start)
-if(diff_start EQUAL -1)
-  message(FATAL_ERROR "${name} holds no diff (a line that starts with \"diff --git\")")
+break_entry_read("${ENTRY}")
+break_header_field(Fails fails)
+if(fails STREQUAL "")
+  message(FATAL_ERROR "${name} has no line \"Fails: REGEX\" before its changes")
 endif()
-string(SUBSTRING "${text}" 0 ${diff_start} header)
-if(NOT header MATCHES "(^|\n)Fails: ([^\n]+)")
-  message(FATAL_ERROR "${name} has no line \"Fails: REGEX\" before its diff")
-endif()
-string(STRIP "${CMAKE_MATCH_2}" fails)
 if(fails STREQUAL "build")
-  if(NOT header MATCHES "(^|\n)Diagnostic: ([^\n]+)")
+  break_header_field(Diagnostic diagnostic)
+  if(diagnostic STREQUAL "")
     message(FATAL_ERROR "${name} says \"Fails: build\" without a line \"Diagnostic: REGEX\"")
   endif()
-  string(STRIP "${CMAKE_MATCH_2}" diagnostic)
 endif()
+break_header_field(Build build_targets)
 set(targets "")
-if(header MATCHES "(^|\n)Build: ([^\n]+)")
-  separate_arguments(targets UNIX_COMMAND "--target ${CMAKE_MATCH_2}")
+if(NOT build_targets STREQUAL "")
+  separate_arguments(targets UNIX_COMMAND "--target ${build_targets}")
 endif()
-set(processor "")
-if(header MATCHES "(^|\n)Processor: ([^\n]+)")
-  string(STRIP "${CMAKE_MATCH_2}" processor)
-endif()
+break_header_field(Processor processor)
 
 tree_as_it_stands(commit)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(source "${WORK_DIR}/src")
 set(build "${WORK_DIR}/build")
 clone_tree(${commit} "${source}")
-run("applying ${name}" "${source}" "${GIT}" apply --whitespace=nowarn "${ENTRY}")
+break_entry_apply("${ENTRY}" "${source}" TRUE problems)
+if(NOT problems STREQUAL "")
+  message(FATAL_ERROR "${name} no longer applies to the tree as it stands:${problems}")
+endif()
 
 # Strict whatever the tree that runs the register, so that a check cannot
 # pass by skipping.
