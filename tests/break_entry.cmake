@@ -61,14 +61,26 @@ endif()
 # pass by skipping.
 set(REQUIRE_ALL ON)
 strictness(start)
+# The clones differ in one change each, so most of what they compile is the
+# same: ccache, where it is installed, compiles that once for them all.
+# Below its base directory, the folder of every clone, it hashes each path
+# of a command from there, and the prefix maps keep the clone's path out of
+# what is built, so an object of one clone is the object of another.
+set(launcher "")
+find_program(CCACHE ccache)
+if(CCACHE)
+  get_filename_component(clones "${WORK_DIR}" DIRECTORY)
+  list(APPEND start "CCACHE_BASEDIR=${clones}" "CCACHE_DIR=${clones}/ccache")
+  set(launcher "-DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE}")
+endif()
 if(processor STREQUAL "")
   inner_configure(configure)
-  run("configuring the broken tree" "${WORK_DIR}"
-      ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON)
+  run("configuring the broken tree" "${WORK_DIR}" ${start}
+      ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher})
 else()
   run("configuring the broken tree for ${processor}" "${source}"
       ${start} "${CMAKE_COMMAND}" --preset "test-${processor}" -B "${build}"
-      -DSAMPLE_REQUIRE_ALL=ON)
+      -DSAMPLE_REQUIRE_ALL=ON ${launcher})
 endif()
 execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2 ${targets}
                 WORKING_DIRECTORY "${WORK_DIR}"
@@ -117,6 +129,13 @@ if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
   file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
   list(TRANSFORM failed REPLACE "^[0-9]+:([^ ]+).*$" "\\1")
 endif()
+# The run is strict, where a skip is a failure (Skips.NoneInThisStrictRun
+# fails on it), though CTest lists it apart.
+string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+[^\n]*\\(Skipped\\)" skipped "${output}")
+foreach(line IN LISTS skipped)
+  string(REGEX REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1" check "${line}")
+  list(APPEND failed "${check}")
+endforeach()
 set(unnoticed "")
 foreach(check IN LISTS named)
   if(NOT check IN_LIST failed)

@@ -1,9 +1,13 @@
 # Reads the tests that this tree registers, as CTest sees them, and expects
-# each that can skip to be counted as skipped when it does: a script
-# test's SKIP_REGULAR_EXPRESSION must match what a script prints when it
-# skips, leniently, and a GoogleTest case's must match GoogleTest's own
-# line. Otherwise CTest counts the skip as a pass, and "100% tests passed"
-# hides it.
+# each that can skip to be counted as skipped when it does, or in a strict
+# tree, where nothing may skip, as a failure: a script test's
+# SKIP_REGULAR_EXPRESSION (when strict, its FAIL_REGULAR_EXPRESSION) must
+# match what a script prints when it skips, and a GoogleTest case's must
+# match GoogleTest's own line; when strict, every such test must also
+# require the fixture whose cleanup, Skips.NoneInThisStrictRun, fails on
+# any skip of the run. Otherwise CTest counts the skip as a pass, and "100%
+# tests passed" hides it. A tree of the other strictness, configured
+# beside this one, must register its script tests the other way.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P skip_properties.cmake
 
@@ -22,63 +26,102 @@ if(NOT result EQUAL 0)
 endif()
 set(gtest_skip "[  SKIPPED ] Suite.Case (0 ms)\n")
 
-# CTest lists the tree's tests from a folder of its own, which keeps its
-# logs out of the tree whose run this is.
-file(WRITE "${WORK_DIR}/CTestTestfile.cmake" "subdirs(\"${BUILD_DIR}\")\n")
-run("listing the tests" "${WORK_DIR}" "${CMAKE_CTEST_COMMAND}" --show-only=json-v1)
-set(json "${out}")
-string(JSON count LENGTH "${json}" tests)
-if(count EQUAL 0)
-  message(FATAL_ERROR "CTest lists no tests in ${BUILD_DIR}")
-endif()
-
-set(failed "")
-set(scripts 0)
-set(cases 0)
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON name GET "${json}" tests ${index} name)
-  string(JSON command GET "${json}" tests ${index} command)
-  if(command MATCHES "\"-P\"")
-    set(skip_output "${script_skip}")
-    math(EXPR scripts "${scripts} + 1")
-  elseif(command MATCHES "\"--gtest_filter=")
-    set(skip_output "${gtest_skip}")
-    math(EXPR cases "${cases} + 1")
-  else()
-    continue()
+# check_tree(build strict scripts_only): the tests of the tree build,
+# registered as strict says; of its script tests alone with scripts_only.
+# CTest lists them from a folder of its own, which keeps its logs out of
+# the tree whose run this is.
+function(check_tree build strict scripts_only)
+  set(script_counting SKIP_REGULAR_EXPRESSION)
+  if(strict)
+    set(script_counting FAIL_REGULAR_EXPRESSION)
   endif()
-  set(regexes "")
-  string(JSON properties ERROR_VARIABLE none GET "${json}" tests ${index} properties)
-  if(none STREQUAL "NOTFOUND")
-    string(JSON property_count LENGTH "${properties}")
-    math(EXPR last_property "${property_count} - 1")
-    foreach(p RANGE ${last_property})
-      string(JSON property GET "${properties}" ${p} name)
-      if(property STREQUAL "SKIP_REGULAR_EXPRESSION")
-        string(JSON value_count LENGTH "${properties}" ${p} value)
-        math(EXPR last_value "${value_count} - 1")
-        foreach(v RANGE ${last_value})
-          string(JSON regex GET "${properties}" ${p} value ${v})
-          list(APPEND regexes "${regex}")
-        endforeach()
+  set(cleanup FALSE)
+  set(listing "${WORK_DIR}/listing")
+  file(REMOVE_RECURSE "${listing}")
+  file(WRITE "${listing}/CTestTestfile.cmake" "subdirs(\"${build}\")\n")
+  run("listing the tests of ${build}" "${listing}" "${CMAKE_CTEST_COMMAND}" --show-only=json-v1)
+  set(json "${out}")
+  string(JSON count LENGTH "${json}" tests)
+  set(scripts 0)
+  set(cases 0)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON name GET "${json}" tests ${index} name)
+    # A test program not built yet stands as a placeholder without one.
+    string(JSON command ERROR_VARIABLE no_command GET "${json}" tests ${index} command)
+    if(NOT no_command STREQUAL "NOTFOUND")
+      continue()
+    endif()
+    if(name STREQUAL "Skips.NoneInThisStrictRun")
+      set(cleanup TRUE)
+      continue()
+    elseif(command MATCHES "\"-P\"")
+      set(skip_output "${script_skip}")
+      set(counting ${script_counting})
+      math(EXPR scripts "${scripts} + 1")
+    elseif(command MATCHES "\"--gtest_filter=" AND NOT scripts_only)
+      set(skip_output "${gtest_skip}")
+      set(counting SKIP_REGULAR_EXPRESSION)
+      math(EXPR cases "${cases} + 1")
+    else()
+      continue()
+    endif()
+    set(SKIP_REGULAR_EXPRESSION "")
+    set(FAIL_REGULAR_EXPRESSION "")
+    set(FIXTURES_REQUIRED "")
+    string(JSON properties ERROR_VARIABLE none GET "${json}" tests ${index} properties)
+    if(none STREQUAL "NOTFOUND")
+      string(JSON property_count LENGTH "${properties}")
+      math(EXPR last_property "${property_count} - 1")
+      foreach(p RANGE ${last_property})
+        string(JSON property GET "${properties}" ${p} name)
+        if(property MATCHES "^((SKIP|FAIL)_REGULAR_EXPRESSION|FIXTURES_REQUIRED)$")
+          string(JSON value_count LENGTH "${properties}" ${p} value)
+          math(EXPR last_value "${value_count} - 1")
+          foreach(v RANGE ${last_value})
+            string(JSON regex GET "${properties}" ${p} value ${v})
+            list(APPEND ${property} "${regex}")
+          endforeach()
+        endif()
+      endforeach()
+    endif()
+    set(counted FALSE)
+    foreach(regex IN LISTS ${counting})
+      if(skip_output MATCHES "${regex}")
+        set(counted TRUE)
       endif()
     endforeach()
-  endif()
-  set(counted FALSE)
-  foreach(regex IN LISTS regexes)
-    if(skip_output MATCHES "${regex}")
-      set(counted TRUE)
+    if(strict AND NOT "strict_run" IN_LIST FIXTURES_REQUIRED)
+      set(counted FALSE)
+    endif()
+    if(NOT counted)
+      string(APPEND failed "\n  ${name}, in ${build}")
     endif()
   endforeach()
-  if(NOT counted)
-    string(APPEND failed "\n  ${name}")
+  if(strict AND NOT cleanup)
+    string(APPEND failed "\n  Skips.NoneInThisStrictRun, missing from ${build}")
   endif()
-endforeach()
-if(scripts EQUAL 0 OR cases EQUAL 0)
-  message(FATAL_ERROR "CTest lists ${scripts} script tests and ${cases} GoogleTest cases; "
-                      "the listing was misread")
+  if(scripts EQUAL 0 OR (cases EQUAL 0 AND NOT scripts_only))
+    message(FATAL_ERROR "CTest lists ${scripts} script tests and ${cases} GoogleTest cases "
+                        "in ${build}; the listing was misread")
+  endif()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+
+set(failed "")
+check_tree("${BUILD_DIR}" ${REQUIRE_ALL} FALSE)
+# The tree of the other strictness is only configured: its script tests
+# stand in its CTest files then, and GoogleTest's cases only once built.
+if(REQUIRE_ALL)
+  set(other_strictness OFF)
+else()
+  set(other_strictness ON)
 endif()
+toolchain_options(options)
+run("configuring a tree with SAMPLE_REQUIRE_ALL=${other_strictness}" "${WORK_DIR}"
+    "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${other_strictness}" "${CMAKE_COMMAND}"
+    ${options} -S "${SOURCE_DIR}" -B "${WORK_DIR}/other" -DSAMPLE_BUILD_TESTS=ON)
+check_tree("${WORK_DIR}/other" ${other_strictness} TRUE)
 if(failed)
   message(FATAL_ERROR "A skip of these tests would count as a pass:${failed}")
 endif()
