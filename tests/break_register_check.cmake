@@ -12,12 +12,9 @@ require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-# The checks of this tree, as CTest lists them, from a folder of its own
-# so that its logs stay out of the tree whose run this is. A
-# parameterized GoogleTest case shows its parameter after its name.
-file(WRITE "${WORK_DIR}/CTestTestfile.cmake" "subdirs(\"${BUILD_DIR}\")\n")
-run("listing the tests" "${WORK_DIR}" "${CMAKE_CTEST_COMMAND}" --show-only=json-v1)
-set(json "${out}")
+# The checks of this tree, as CTest lists them. A parameterized
+# GoogleTest case shows its parameter after its name.
+tests_json("${BUILD_DIR}" json)
 string(JSON count LENGTH "${json}" tests)
 set(checks "")
 math(EXPR last "${count} - 1")

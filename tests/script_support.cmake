@@ -36,6 +36,17 @@ function(run what dir)
   set(out "${output}" PARENT_SCOPE)
 endfunction()
 
+# tests_json(build var): in var, CTest's listing of the tests of the tree
+# build, as JSON. CTest makes it in a folder of its own below WORK_DIR,
+# which keeps its logs out of the tree whose run may be going on.
+function(tests_json build var)
+  set(listing "${WORK_DIR}/listing")
+  file(REMOVE_RECURSE "${listing}")
+  file(WRITE "${listing}/CTestTestfile.cmake" "subdirs(\"${build}\")\n")
+  run("listing the tests of ${build}" "${listing}" "${CMAKE_CTEST_COMMAND}" --show-only=json-v1)
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
 # skip(why): ends the script as a skip that says why, which CTest shows as
 # such; with REQUIRE_ALL on, it fails with the same words instead. A macro,
 # so that its return() ends the script that calls it.

@@ -28,19 +28,13 @@ set(gtest_skip "[  SKIPPED ] Suite.Case (0 ms)\n")
 
 # check_tree(build strict scripts_only): the tests of the tree build,
 # registered as strict says; of its script tests alone with scripts_only.
-# CTest lists them from a folder of its own, which keeps its logs out of
-# the tree whose run this is.
 function(check_tree build strict scripts_only)
   set(script_counting SKIP_REGULAR_EXPRESSION)
   if(strict)
     set(script_counting FAIL_REGULAR_EXPRESSION)
   endif()
   set(cleanup FALSE)
-  set(listing "${WORK_DIR}/listing")
-  file(REMOVE_RECURSE "${listing}")
-  file(WRITE "${listing}/CTestTestfile.cmake" "subdirs(\"${build}\")\n")
-  run("listing the tests of ${build}" "${listing}" "${CMAKE_CTEST_COMMAND}" --show-only=json-v1)
-  set(json "${out}")
+  tests_json("${build}" json)
   string(JSON count LENGTH "${json}" tests)
   set(scripts 0)
   set(cases 0)
