@@ -31,14 +31,15 @@ endfunction()
 
 # sample_option(name help default [condition]): a boolean setting, checked;
 # with a condition, as cmake_dependent_option makes it: OFF where the
-# condition does not hold.
+# condition does not hold. The value given is checked there too, as it
+# stays in the cache.
 macro(sample_option name help default)
   if(${ARGC} GREATER 3)
     cmake_dependent_option(${name} "${help}" ${default} "${ARGV3}" OFF)
   else()
     option(${name} "${help}" ${default})
   endif()
-  sample_boolean(sample_option_value "${${name}}" "${name}")
+  sample_boolean(sample_option_value "$CACHE{${name}}" "${name}")
 endmacro()
 
 # CI sets the environment variable so that every tree it configures is
