@@ -25,10 +25,9 @@ if(SAMPLE_STATIC)
     set(what "a static executable (-static)")
     set(instead "; configure with -DSAMPLE_STATIC=OFF for a dynamic build")
   endif()
-  # The code is position-independent either way, as the probe's is.
-  set(compile_option -fPIE)
+  # The code is position-independent either way.
   cmake_push_check_state(RESET)
-  set(CMAKE_REQUIRED_FLAGS "${compile_option}")
+  set(CMAKE_REQUIRED_FLAGS -fPIE)
   set(CMAKE_REQUIRED_LINK_OPTIONS ${link_option})
   sample_probe_result(have_link link ${CMAKE_REQUIRED_FLAGS} ${link_option})
   check_cxx_source_compiles([[
@@ -40,7 +39,7 @@ int main(int argc, char **argv) { return static_cast<int>(std::string(argv[argc 
     message(FATAL_ERROR "The toolchain cannot link ${what}, which needs the static C and C++ "
                         "libraries${instead}.")
   endif()
-  target_compile_options(sample_linking INTERFACE ${compile_option})
+  target_compile_options(sample_linking INTERFACE -fPIE)
   target_link_options(sample_linking INTERFACE ${link_option})
 else()
   set(link_option -pie)
