@@ -26,7 +26,7 @@ if(DEFINED TREE_BUILD_TYPE)
   # The commands are recorded at configure; nothing need be built.
   run("configure with CMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}" "${WORK_DIR}"
       ${configure} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}"
-      "-DSAMPLE_STATIC=${STATIC}" "-DSAMPLE_SANITIZE=${SANITIZE}")
+      "-DSAMPLE_SANITIZE=${SANITIZE}")
   set(BUILD_TYPE "${TREE_BUILD_TYPE}")
   set(BUILD_DIR "${WORK_DIR}/build")
   set(COMPILE_COMMANDS "${BUILD_DIR}/compile_commands.json")

@@ -13,7 +13,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 run("configure with SAMPLE_PACK_RELOCATIONS=OFF" "${WORK_DIR}"
-    ${configure} -S "${SOURCE_DIR}" -B "${build}" "-DSAMPLE_STATIC=${STATIC}"
+    ${configure} -S "${SOURCE_DIR}" -B "${build}"
     -DSAMPLE_PACK_RELOCATIONS=OFF)
 string(REGEX REPLACE "[ \n]+" " " folded "${out}")
 if(folded MATCHES "sample_have_relr|pack-relative-relocs")

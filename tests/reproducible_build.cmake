@@ -26,7 +26,7 @@ foreach(tree_and_clock IN ITEMS "a=1000000000" "second/much-longer-tree-name=190
   file(COPY ${sources} "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/packaging" DESTINATION "${source}")
   run("configure of ${tree}" "${WORK_DIR}"
       ${configure} -S "${source}" -B "${build}"
-      "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}" "-DSAMPLE_STATIC=${STATIC}")
+      "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}")
   run("build of ${tree}" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${clock}"
       "${CMAKE_COMMAND}" --build "${build}" --target sample)
   list(APPEND binaries "${build}/sample")
