@@ -7,8 +7,9 @@
 # sample::settings, as the tests must compile the program's source with it.
 #
 # Left out of the guide's list, and why:
-#   -Werror=format-security: -Wformat=2 warns of it, and the program's one
-#     format string is a literal; the strict presets make it an error.
+#   -Werror=format-security: sample::warnings warns of it, and the
+#     program's one format string is a literal; the warnings-as-errors
+#     presets make it an error.
 #   -fstrict-flex-arrays=3: needs GCC 13 or clang 16, and the program has
 #     no trailing arrays.
 #   -ftrivial-auto-var-init=zero: clang 14 takes it only behind a flag
@@ -26,6 +27,8 @@
 #   -fhardened: GCC 14's shorthand for the options above.
 
 include_guard(GLOBAL)
+include(Options)
+include(Probes)
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CMakePushCheckState)

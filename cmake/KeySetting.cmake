@@ -3,6 +3,7 @@
 # source.
 
 include_guard(GLOBAL)
+include(Options)
 
 set(sample_shipped_key "c4f1e07a3b96d25e8a0f4c71b3e9d620")
 set(ENCRYPTION_KEY "${sample_shipped_key}" CACHE STRING

@@ -6,6 +6,8 @@
 # what to set.
 
 include_guard(GLOBAL)
+include(Options)
+include(Probes)
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
 include(CheckPIESupported)

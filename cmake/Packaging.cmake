@@ -4,6 +4,7 @@
 # each.
 
 include_guard(GLOBAL)
+include(Options)
 include(GNUInstallDirs)
 
 install(TARGETS sample RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -111,8 +112,33 @@ endif()
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides"
      CONTENT "${overrides}")
 
+# What the READMEs share, from the README's Usage to the end of its Exit
+# status and messages, is written once, in README.md, and copied from
+# there, with the program named as the release's reader runs it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")
+file(READ "${PROJECT_SOURCE_DIR}/README.md" readme)
+string(FIND "${readme}" "\n## Usage\n" start)
+string(FIND "${readme}" "\n## Exit status and messages\n" last)
+if(start EQUAL -1 OR last EQUAL -1 OR last LESS start)
+  message(FATAL_ERROR "README.md has no section \"Usage\" followed by \"Exit status and "
+                      "messages\", which the release's READMEs copy.")
+endif()
+math(EXPR start "${start} + 1")
+math(EXPR last "${last} + 1")
+string(SUBSTRING "${readme}" ${last} -1 rest)
+string(FIND "${rest}" "\n## " end)
+string(SUBSTRING "${rest}" 0 ${end} rest)
+math(EXPR length "${last} - ${start}")
+string(SUBSTRING "${readme}" ${start} ${length} sample_readme_shared)
+string(STRIP "${sample_readme_shared}${rest}" sample_readme_shared)
+# sample_release_readme(out command): the release's README in out, with the
+# program run as command.
+function(sample_release_readme out command)
+  string(REPLACE "./build/sample" "${command}" sample_readme_shared "${sample_readme_shared}")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in" "${out}" @ONLY)
+endfunction()
+
 set(sample_release_file "${sample_archive_name}.tar.gz")
-set(sample_readme_command ./bin/sample)
 set(sample_readme_layout [=[This folder holds the program, `bin/sample`, its man page,
 `share/man/man1/sample.1`, and this README. To read the man page before
 installing:
@@ -125,14 +151,11 @@ To install, copy both under a prefix such as `/usr/local` (as root):
     install -D -m 0644 share/man/man1/sample.1 /usr/local/share/man/man1/sample.1
 
 and to uninstall, remove the two files again.]=])
-configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in"
-               "${PROJECT_BINARY_DIR}/packaging/archive/README.md" @ONLY)
+sample_release_readme("${PROJECT_BINARY_DIR}/packaging/archive/README.md" ./bin/sample)
 set(sample_release_file "${sample_deb_name}")
-set(sample_readme_command sample)
 set(sample_readme_layout [=[The package installs the program as `/usr/bin/sample` and its man
 page, which `man sample` shows; `apt-get remove sample` removes both.]=])
-configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in"
-               "${PROJECT_BINARY_DIR}/packaging/debian/README.md" @ONLY)
+sample_release_readme("${PROJECT_BINARY_DIR}/packaging/debian/README.md" sample)
 install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)
 

@@ -1,5 +1,5 @@
 # sample::sanitizers, for the sanitizer and fuzzing builds: AddressSanitizer
-# and UndefinedBehaviorSanitizer, with the strict options built in.
+# and UndefinedBehaviorSanitizer, with their checking options built in.
 
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)

@@ -1,6 +1,7 @@
 # sample::warnings: the one warning list, for the program, its tests and
-# its fuzz targets. The strict presets make warnings errors through
-# CMAKE_COMPILE_WARNING_AS_ERROR, which reaches targets and not the probes.
+# its fuzz targets. The warnings-as-errors presets (sanitize, fuzz) make
+# them errors through CMAKE_COMPILE_WARNING_AS_ERROR, which reaches targets
+# and not the probes.
 # -Wformat=2 and -Wimplicit-fallthrough are the warnings of the OpenSSF
 # compiler options guide that -Wall and -Wextra do not bring with both
 # compilers.

@@ -1,5 +1,5 @@
 // Linked into sanitizer builds only. The tests run programs with an exact,
-// often empty environment, so the strict settings live in the binary; an
+// often empty environment, so the checking options live in the binary; an
 // ASAN_OPTIONS or UBSAN_OPTIONS given by hand still overrides them.
 
 extern "C" const char *__asan_default_options()

@@ -1,0 +1,149 @@
+# Reads the compile commands that the build recorded (compile_commands.json)
+# and expects, on the one that compiles sample.cpp, every flag and
+# definition that the program is promised, none of them undone by a later
+# word: the language, the C++ library's assertions, the compiler's
+# hardening, the warnings, no clock and no build path. Of these, the binary
+# can show only some (Binary.ShowsTheCompilerHardeningInItsCode); stack-clash
+# probes appear only in large frames, and the library's assertions only
+# where one can fire. Every other recorded command must compile C++17, and
+# those of the tests and fuzz targets that include the program's source
+# must define the library's assertions too.
+#
+# With TREE_BUILD_TYPE and WORK_DIR, the commands are those of a tree like
+# this one configured with that build type: Release, RelWithDebInfo and
+# MinSizeRel must fortify at the same level, and Debug and None must leave
+# _FORTIFY_SOURCE alone, neither defining nor undefining it, as must a
+# SAMPLE_FORTIFY_LEVEL of 0.
+#
+# cmake -DFACTS=... [-DTREE_BUILD_TYPE=... -DWORK_DIR=...] -P compile_command.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+if(DEFINED TREE_BUILD_TYPE)
+  require(WORK_DIR)
+  inner_configure(configure)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  # The commands are recorded at configure; nothing need be built.
+  run("configure with CMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}" "${WORK_DIR}"
+      ${configure} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}"
+      "-DSAMPLE_SANITIZE=${SANITIZE}")
+  set(BUILD_TYPE "${TREE_BUILD_TYPE}")
+  set(BUILD_DIR "${WORK_DIR}/build")
+  set(COMPILE_COMMANDS "${BUILD_DIR}/compile_commands.json")
+endif()
+
+# What is promised, by kind of word. Each is the last word of its family:
+# a later -fno-..., -Wno-..., other -std= or other stack protector would
+# undo it.
+set(language -std=c++17)
+set(definitions -D_GLIBCXX_ASSERTIONS)
+set(hardening -fstack-protector-strong -fstack-clash-protection)
+if(NOT CONTROL_FLOW_PROTECTION)
+elseif(PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+  list(APPEND hardening -fcf-protection)
+elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
+  list(APPEND hardening -mbranch-protection=standard)
+else()
+  message(FATAL_ERROR "No control-flow protection is known for ${PROCESSOR}; add it here.")
+endif()
+# _FORTIFY_SOURCE works only in optimised code, and would hide calls from
+# AddressSanitizer.
+set(fortifies FALSE)
+if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE
+   AND NOT FORTIFY_LEVEL EQUAL 0)
+  set(fortifies TRUE)
+  list(APPEND definitions -D_FORTIFY_SOURCE=${FORTIFY_LEVEL})
+endif()
+set(warnings -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wformat=2
+             -Wimplicit-fallthrough -Werror=date-time)
+# Both prefix maps stand; of the two, the later wins.
+set(prefix_maps "-ffile-prefix-map=${SOURCE_DIR}=." "-ffile-prefix-map=${BUILD_DIR}=.")
+
+# family(word var): in var, a regular expression for the words that set
+# what word sets, word itself included.
+function(family word var)
+  if(word MATCHES "^-std=")
+    set(regex "^-std=")
+  elseif(word MATCHES "^-fstack-protector")
+    set(regex "^-f(no-)?stack-protector")
+  elseif(word MATCHES "^-D(_[A-Z_]+)")
+    set(regex "^-[DU]${CMAKE_MATCH_1}(=|$)")
+  elseif(word MATCHES "^-Werror=(.*)")
+    set(regex "^-W(no-)?(error=)?${CMAKE_MATCH_1}$")
+  elseif(word MATCHES "^-W([a-z-]+)")
+    set(regex "^-W(no-)?${CMAKE_MATCH_1}(=|$)")
+  elseif(word MATCHES "^-f([a-z-]+)")
+    set(regex "^-f(no-)?${CMAKE_MATCH_1}(=|$)")
+  elseif(word MATCHES "^-m([a-z-]+)=")
+    set(regex "^-m${CMAKE_MATCH_1}=")
+  else()
+    message(FATAL_ERROR "no family known for ${word}")
+  endif()
+  string(REPLACE "+" "\\+" regex "${regex}")
+  set(${var} "${regex}" PARENT_SCOPE)
+endfunction()
+
+# expect_last(words word...): each word stands in words as the last of its
+# family.
+set(failed "")
+function(expect_last words what)
+  foreach(word IN LISTS ARGN)
+    family("${word}" regex)
+    set(last "")
+    foreach(candidate IN LISTS words)
+      if(candidate MATCHES "${regex}")
+        set(last "${candidate}")
+      endif()
+    endforeach()
+    if(NOT last STREQUAL word)
+      if(last STREQUAL "")
+        set(failed "${failed}\n  ${what} lacks ${word}")
+      else()
+        set(failed "${failed}\n  ${what} has ${last} where ${word} is promised")
+      endif()
+    endif()
+  endforeach()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${COMPILE_COMMANDS}" json)
+string(JSON count LENGTH "${json}")
+set(program_compiled FALSE)
+math(EXPR last_index "${count} - 1")
+foreach(index RANGE ${last_index})
+  string(JSON file GET "${json}" ${index} file)
+  string(JSON command GET "${json}" ${index} command)
+  separate_arguments(words UNIX_COMMAND "${command}")
+  get_filename_component(name "${file}" NAME)
+  if(file STREQUAL "${SOURCE_DIR}/sample.cpp")
+    set(program_compiled TRUE)
+    expect_last("${words}" "the compile of sample.cpp" ${language} ${definitions} ${hardening}
+                ${warnings})
+    if(NOT fortifies)
+      foreach(word IN LISTS words)
+        if(word MATCHES "^-[DU]_FORTIFY_SOURCE(=|$)")
+          string(APPEND failed "\n  the compile of sample.cpp has ${word}, which the build "
+                 "type ${BUILD_TYPE} leaves to the packager")
+        endif()
+      endforeach()
+    endif()
+    foreach(map IN LISTS prefix_maps)
+      if(NOT map IN_LIST words)
+        string(APPEND failed "\n  the compile of sample.cpp lacks ${map}")
+      endif()
+    endforeach()
+  else()
+    file(READ "${file}" source)
+    if(source MATCHES "(^|\n)#include \"sample\.cpp\"")
+      expect_last("${words}" "the compile of ${name}" ${language} -D_GLIBCXX_ASSERTIONS)
+    else()
+      expect_last("${words}" "the compile of ${name}" ${language})
+    endif()
+  endif()
+endforeach()
+if(NOT program_compiled)
+  message(FATAL_ERROR "${COMPILE_COMMANDS} records no compile of ${SOURCE_DIR}/sample.cpp")
+endif()
+if(failed)
+  message(FATAL_ERROR "The recorded compile commands break these promises:${failed}")
+endif()

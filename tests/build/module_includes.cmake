@@ -1,0 +1,49 @@
+# Reads every module of cmake/ and expects each to include the modules
+# whose functions and macros it calls, so that none depends on the order in
+# which the top-level CMakeLists.txt happens to include them.
+#
+# cmake -DFACTS=... -P module_includes.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+
+file(GLOB modules "${SOURCE_DIR}/cmake/*.cmake")
+# Which module defines each command.
+set(commands "")
+foreach(module IN LISTS modules)
+  get_filename_component(name "${module}" NAME_WE)
+  file(STRINGS "${module}" definitions REGEX "^(function|macro)\\(")
+  foreach(definition IN LISTS definitions)
+    string(REGEX REPLACE "^(function|macro)\\(([A-Za-z0-9_]+).*" "\\2" command "${definition}")
+    string(TOLOWER "${command}" command)
+    set(defined_in_${command} "${name}")
+    list(APPEND commands "${command}")
+  endforeach()
+endforeach()
+if(NOT "sample_probe_result" IN_LIST commands)
+  message(FATAL_ERROR "no module of cmake/ defines sample_probe_result(); the definitions "
+                      "were misread")
+endif()
+
+set(missing "")
+foreach(module IN LISTS modules)
+  get_filename_component(name "${module}" NAME_WE)
+  file(READ "${module}" text)
+  string(REGEX REPLACE "#[^\n]*" "" code "${text}")
+  string(TOLOWER "${code}" lower)
+  foreach(command IN LISTS commands)
+    set(owner "${defined_in_${command}}")
+    if(owner STREQUAL name)
+      continue()
+    endif()
+    if(lower MATCHES "(^|[^a-z0-9_])${command}[ \t]*\\(")
+      string(TOLOWER "${owner}" lower_owner)
+      if(NOT lower MATCHES "(^|\n)[ \t]*include\\((\"[^\"\n]*/)?${lower_owner}(\\.cmake\")?\\)")
+        string(APPEND missing "\n  cmake/${name}.cmake calls ${command}() of ${owner}.cmake "
+                              "without include(${owner})")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "These modules depend on the order of the index:${missing}")
+endif()

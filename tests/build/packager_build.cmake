@@ -1,0 +1,90 @@
+# Builds the project as the README's packagers' section says a
+# distribution does: build type None, a prefix of /usr, the GNU install
+# directories set to places of the packager's own, a dynamic program, and
+# CXXFLAGS and LDFLAGS from the environment at the first configure. Then
+# expects, in the compile command of sample.cpp, the packager's words in
+# their order and before the project's hardening, which follows them and
+# so wins (the packager's -fno-stack-protector is undone); no optimisation
+# and no _FORTIFY_SOURCE but the packager's; the link to have taken
+# LDFLAGS (its map file is written); and DESTDIR and the install
+# directories to put the program and its man page there, and nothing else.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P packager_build.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+require(WORK_DIR)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(build "${WORK_DIR}/build")
+set(stage "${WORK_DIR}/stage")
+set(packager_words -O2 -g -DSAMPLE_PACKAGER_MARK=1 -fno-stack-protector -D_FORTIFY_SOURCE=2)
+list(JOIN packager_words " " cxxflags)
+set(map "${WORK_DIR}/sample.map")
+inner_configure(configure)
+run("the packager's configure" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
+    "CXXFLAGS=${cxxflags}" "LDFLAGS=-Wl,-Map=${map}"
+    ${configure} -S "${SOURCE_DIR}" -B "${build}" -DCMAKE_BUILD_TYPE=None
+    -DCMAKE_INSTALL_PREFIX=/usr -DSAMPLE_STATIC=OFF -DCMAKE_INSTALL_BINDIR=games
+    -DCMAKE_INSTALL_MANDIR=share/packaged-man)
+
+set(failed "")
+file(READ "${build}/compile_commands.json" json)
+string(JSON count LENGTH "${json}")
+set(words "")
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON file GET "${json}" ${index} file)
+  if(file STREQUAL "${SOURCE_DIR}/sample.cpp")
+    string(JSON command GET "${json}" ${index} command)
+    separate_arguments(words UNIX_COMMAND "${command}")
+  endif()
+endforeach()
+if(words STREQUAL "")
+  message(FATAL_ERROR "the packager's tree records no compile of ${SOURCE_DIR}/sample.cpp")
+endif()
+
+# The packager's words, in order, each before the first hardening flag.
+list(FIND words -fstack-protector-strong hardening_at)
+if(hardening_at EQUAL -1)
+  string(APPEND failed "\n  the compile lacks the project's -fstack-protector-strong")
+endif()
+set(previous -1)
+foreach(word IN LISTS packager_words)
+  list(FIND words "${word}" at)
+  if(at EQUAL -1)
+    string(APPEND failed "\n  the compile lacks the packager's ${word}")
+  elseif(at LESS previous)
+    string(APPEND failed "\n  the compile has the packager's ${word} out of their order")
+  elseif(at GREATER hardening_at)
+    string(APPEND failed "\n  the compile has the packager's ${word} after the project's hardening")
+  endif()
+  set(previous ${at})
+endforeach()
+# The project's own optimisation or fortify words would stand beside the
+# packager's.
+foreach(word IN LISTS words)
+  if(word MATCHES "^-O" AND NOT word STREQUAL "-O2")
+    string(APPEND failed "\n  the compile has ${word}, an optimisation of the build type's own")
+  endif()
+  if(word MATCHES "^-[DU]_FORTIFY_SOURCE(=|$)" AND NOT word STREQUAL "-D_FORTIFY_SOURCE=2")
+    string(APPEND failed "\n  the compile has ${word}, where _FORTIFY_SOURCE is the packager's")
+  endif()
+endforeach()
+
+run("the packager's build" "${WORK_DIR}" "${CMAKE_COMMAND}" --build "${build}" --target sample)
+if(NOT EXISTS "${map}")
+  string(APPEND failed "\n  the link did not take LDFLAGS, which ask for ${map}")
+endif()
+run("the packager's install" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "DESTDIR=${stage}"
+    "${CMAKE_COMMAND}" --install "${build}")
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${stage}" "${stage}/*")
+list(SORT installed)
+if(NOT installed STREQUAL "usr/games/sample;usr/share/packaged-man/man1/sample.1")
+  string(APPEND failed "\n  the install put under DESTDIR: ${installed}")
+endif()
+
+if(failed)
+  message(FATAL_ERROR "The packager's build breaks these promises:${failed}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")

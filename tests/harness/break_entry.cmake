@@ -1,0 +1,134 @@
+# Runs one entry of the break register, ENTRY, a file tests/breaks/NAME.break,
+# whose form CONTRIBUTING.md gives (The break register): its changes go onto
+# a clone of the tree as it stands, which is configured as a test tree
+# under SAMPLE_REQUIRE_ALL and built; every check that it names must then
+# fail, or with `Fails: build` the build must fail with its diagnostic. A
+# build that fails otherwise does not count, as an unrelated compile error
+# would hide whether the checks see the break.
+#
+# cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
+require(ENTRY WORK_DIR)
+get_filename_component(name "${ENTRY}" NAME)
+
+break_entry_read("${ENTRY}")
+break_header_field(Fails fails)
+if(fails STREQUAL "")
+  message(FATAL_ERROR "${name} has no line \"Fails: REGEX\" before its changes")
+endif()
+if(fails STREQUAL "build")
+  break_header_field(Diagnostic diagnostic)
+  if(diagnostic STREQUAL "")
+    message(FATAL_ERROR "${name} says \"Fails: build\" without a line \"Diagnostic: REGEX\"")
+  endif()
+endif()
+break_header_field(Build build_targets)
+set(targets "")
+if(NOT build_targets STREQUAL "")
+  separate_arguments(targets UNIX_COMMAND "--target ${build_targets}")
+endif()
+break_header_field(Processor processor)
+
+tree_as_it_stands(commit)
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(source "${WORK_DIR}/src")
+set(build "${WORK_DIR}/build")
+clone_tree(${commit} "${source}")
+break_entry_apply("${ENTRY}" "${source}" TRUE problems)
+if(NOT problems STREQUAL "")
+  message(FATAL_ERROR "${name} no longer applies to the tree as it stands:${problems}")
+endif()
+
+# Strict whatever the tree that runs the register, so that a check cannot
+# pass by skipping.
+set(REQUIRE_ALL ON)
+strictness(start)
+# The clones differ in one change each, so most of what they compile is the
+# same: ccache, where it is installed, compiles that once for them all.
+# Below its base directory, the folder of every clone, it hashes each path
+# of a command from there, and the prefix maps keep the clone's path out of
+# what is built, so an object of one clone is the object of another.
+set(launcher "")
+find_program(CCACHE ccache)
+if(CCACHE)
+  get_filename_component(clones "${WORK_DIR}" DIRECTORY)
+  list(APPEND start "CCACHE_BASEDIR=${clones}" "CCACHE_DIR=${clones}/ccache")
+  set(launcher "-DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE}")
+endif()
+if(processor STREQUAL "")
+  inner_configure(configure)
+  run("configuring the broken tree" "${WORK_DIR}" ${start}
+      ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher})
+else()
+  run("configuring the broken tree for ${processor}" "${source}"
+      ${start} "${CMAKE_COMMAND}" --preset "test-${processor}" -B "${build}"
+      -DSAMPLE_REQUIRE_ALL=ON ${launcher})
+endif()
+execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2 ${targets}
+                WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+
+if(fails STREQUAL "build")
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${name} went unnoticed: the broken tree builds.")
+  endif()
+  if(NOT output MATCHES "${diagnostic}")
+    message(FATAL_ERROR "${name}: the broken tree fails to build, but not with a diagnostic "
+                        "that matches ${diagnostic}:\n${output}")
+  endif()
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  return()
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${name}: the broken tree does not build, so no check can show the "
+                      "break:\n${output}")
+endif()
+
+# A parameterized GoogleTest case shows its parameter after its name,
+# which REGEX is not matched against.
+run("listing the checks" "${build}" "${CMAKE_CTEST_COMMAND}" -N)
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" listing "${out}")
+set(named "")
+set(numbers "")
+foreach(line IN LISTS listing)
+  string(REGEX REPLACE "^Test +#([0-9]+): ([^ ]+).*$" "\\1;\\2" number_and_check "${line}")
+  list(GET number_and_check 0 number)
+  list(GET number_and_check 1 check)
+  if(check MATCHES "${fails}")
+    list(APPEND named "${check}")
+    string(APPEND numbers ",${number}")
+  endif()
+endforeach()
+if(NOT named)
+  message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
+endif()
+
+execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" -I "0,0,0${numbers}" --parallel 2
+                        --output-on-failure
+                WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
+set(failed "")
+if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
+  file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
+  list(TRANSFORM failed REPLACE "^[0-9]+:([^ ]+).*$" "\\1")
+endif()
+# The run is strict, where a skip is a failure (Skips.NoneInThisStrictRun
+# fails on it), though CTest lists it apart.
+string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+[^\n]*\\(Skipped\\)" skipped "${output}")
+foreach(line IN LISTS skipped)
+  string(REGEX REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1" check "${line}")
+  list(APPEND failed "${check}")
+endforeach()
+set(unnoticed "")
+foreach(check IN LISTS named)
+  if(NOT check IN_LIST failed)
+    list(APPEND unnoticed "${check}")
+  endif()
+endforeach()
+if(unnoticed)
+  list(JOIN unnoticed "\n  " unnoticed)
+  message(FATAL_ERROR "${name} went unnoticed by checks that it names, which passed:\n"
+                      "  ${unnoticed}\n${output}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")

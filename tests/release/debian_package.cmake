@@ -1,0 +1,158 @@
+# Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
+# and checks the Debian package DEB_NAME beside the archive: its fields,
+# with the Debian architecture of PROCESSOR and an extended description;
+# exactly the expected files, owned by root, with their modes and the time
+# of SOURCE_DATE_EPOCH; the same program as the archive's; the man page and
+# changelog compressed; a copyright file that says no licence is granted;
+# its checksum beside it; and lintian's verdict: no error and no warning
+# but the one that waits for a licence.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P debian_package.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+require(WORK_DIR)
+
+# Each tool, and the Debian package that holds it.
+foreach(tool_and_package IN ITEMS dpkg-deb=dpkg lintian=lintian)
+  string(REPLACE "=" ";" tool_and_package "${tool_and_package}")
+  list(GET tool_and_package 0 tool)
+  list(GET tool_and_package 1 package)
+  string(MAKE_C_IDENTIFIER "${tool}" variable)
+  find_program(${variable} ${tool})
+  if(NOT ${variable})
+    skip("${tool} is missing (on Debian: apt-get install ${package})")
+  endif()
+endforeach()
+if(DEB_NAME STREQUAL "")
+  message(FATAL_ERROR "configure made no Debian package name; it needs dpkg-dev")
+endif()
+
+# The Debian architecture of each processor, in pairs: a processor's name
+# stands first in its pair, at an even place.
+set(architectures x86_64 amd64 aarch64 arm64 armhf armhf i686 i386 riscv64 riscv64
+                  ppc64le ppc64el s390x s390x mips64el mips64el)
+list(FIND architectures "${PROCESSOR}" index)
+math(EXPR odd "${index} % 2")
+if(index LESS 0 OR odd)
+  message(FATAL_ERROR "No Debian architecture is known for ${PROCESSOR}; add it to this script.")
+endif()
+math(EXPR index "${index} + 1")
+list(GET architectures ${index} architecture)
+if(NOT DEB_NAME STREQUAL "sample_${VERSION}_${architecture}.deb")
+  message(FATAL_ERROR "the package is named ${DEB_NAME}, not sample_${VERSION}_${architecture}.deb")
+endif()
+
+set(epoch 1700000000)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/archive" "${WORK_DIR}/package")
+run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
+    "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
+set(package "${WORK_DIR}/${DEB_NAME}")
+run("sha256sum -c" "${WORK_DIR}" sha256sum --check --strict "${DEB_NAME}.sha256")
+
+set(failed "")
+run("dpkg-deb --field" "${WORK_DIR}" "${dpkg_deb}" --field "${package}")
+set(fields "${out}")
+foreach(field IN ITEMS "Package: sample" "Version: ${VERSION}" "Architecture: ${architecture}"
+                       "Section: utils" "Priority: optional")
+  if(NOT fields MATCHES "(^|\n)${field}\n")
+    string(APPEND failed "\n  has no field \"${field}\"")
+  endif()
+endforeach()
+if(NOT fields MATCHES "\nMaintainer: [^\n]+ <[^\n]+@[^\n]+>\n")
+  string(APPEND failed "\n  names no maintainer with an address")
+endif()
+if(NOT fields MATCHES "\nInstalled-Size: [1-9][0-9]*\n")
+  string(APPEND failed "\n  gives no installed size")
+endif()
+if(NOT fields MATCHES "\nDescription: [^\n]+\n( [^\n]+\n)+")
+  string(APPEND failed "\n  has no extended description")
+endif()
+# The program holds the C library's code, so the package names the source
+# of the Debian package that holds the library the compiler links; on
+# the build machine's own processor, that is glibc.
+run("finding the C library" "${WORK_DIR}" "${CXX_COMPILER}" -print-file-name=libc.a)
+string(STRIP "${out}" libc)
+file(REAL_PATH "${libc}" libc)
+run("dpkg-query --search" "${WORK_DIR}" dpkg-query --search "${libc}")
+string(REGEX REPLACE ": .*" "" libc_package "${out}")
+run("dpkg-query --show" "${WORK_DIR}" dpkg-query --show
+    "--showformat=\${source:Package} (= \${source:Version})" "${libc_package}")
+set(built_using "${out}")
+if(CROSS_TRIPLET STREQUAL "" AND NOT built_using MATCHES "^glibc ")
+  message(FATAL_ERROR "${libc} is in ${libc_package}, whose source is not glibc: ${built_using}")
+endif()
+string(FIND "${fields}" "\nBuilt-Using: ${built_using}\n" at)
+if(at EQUAL -1)
+  string(APPEND failed "\n  does not name ${built_using} in Built-Using")
+endif()
+if(fields MATCHES "\nDepends:" AND STATIC)
+  string(APPEND failed "\n  depends on packages, though its program is static")
+endif()
+
+# Each entry as "mode owner path"; GNU tar's listing, which dpkg-deb shows.
+run("dpkg-deb --contents" "${WORK_DIR}" "${dpkg_deb}" --contents "${package}")
+string(REGEX REPLACE " +[0-9]+ [-0-9]+ [:0-9]+ " " " listing "${out}")
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" listing "${listing}")
+set(expected
+    "drwxr-xr-x root/root ./" "drwxr-xr-x root/root ./usr/" "drwxr-xr-x root/root ./usr/bin/"
+    "-rwxr-xr-x root/root ./usr/bin/sample" "drwxr-xr-x root/root ./usr/share/"
+    "drwxr-xr-x root/root ./usr/share/doc/" "drwxr-xr-x root/root ./usr/share/doc/sample/"
+    "-rw-r--r-- root/root ./usr/share/doc/sample/README.md"
+    "-rw-r--r-- root/root ./usr/share/doc/sample/changelog.gz"
+    "-rw-r--r-- root/root ./usr/share/doc/sample/copyright")
+if(STATIC)
+  list(APPEND expected "drwxr-xr-x root/root ./usr/share/lintian/"
+       "drwxr-xr-x root/root ./usr/share/lintian/overrides/"
+       "-rw-r--r-- root/root ./usr/share/lintian/overrides/sample")
+endif()
+list(APPEND expected "drwxr-xr-x root/root ./usr/share/man/"
+     "drwxr-xr-x root/root ./usr/share/man/man1/"
+     "-rw-r--r-- root/root ./usr/share/man/man1/sample.1.gz")
+if(NOT listing STREQUAL expected)
+  list(JOIN listing "\n    " listing)
+  list(JOIN expected "\n    " expected)
+  string(APPEND failed "\n  holds\n    ${listing}\n  not\n    ${expected}")
+endif()
+
+run("dpkg-deb --extract" "${WORK_DIR}" "${dpkg_deb}" --extract "${package}" "${WORK_DIR}/package")
+run("extracting the archive" "${WORK_DIR}/archive"
+    "${CMAKE_COMMAND}" -E tar xzf "${WORK_DIR}/${ARCHIVE}.tar.gz")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/package/usr/bin/sample"
+                        "${WORK_DIR}/archive/${ARCHIVE}/bin/sample"
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  string(APPEND failed "\n  holds another program than the archive's")
+endif()
+file(GLOB_RECURSE files "${WORK_DIR}/package/*")
+foreach(file IN LISTS files)
+  file(TIMESTAMP "${file}" time "%s" UTC)
+  if(NOT time EQUAL epoch)
+    string(APPEND failed "\n  has ${file} at ${time}, not at SOURCE_DATE_EPOCH ${epoch}")
+  endif()
+endforeach()
+set(doc "${WORK_DIR}/package/usr/share/doc/sample")
+foreach(compressed IN ITEMS "${doc}/changelog.gz" "${WORK_DIR}/package/usr/share/man/man1/sample.1.gz")
+  execute_process(COMMAND gzip --test "${compressed}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(APPEND failed "\n  has no gzip stream in ${compressed}")
+  endif()
+endforeach()
+file(READ "${doc}/copyright" copyright)
+if(NOT copyright MATCHES "No licence has been granted")
+  string(APPEND failed "\n  has a copyright file that does not say that no licence is granted")
+endif()
+
+# The one warning that waits for the owner's licence is left aside.
+execute_process(COMMAND "${lintian}" --fail-on error,warning
+                        --suppress-tags copyright-without-copyright-notice "${package}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+  string(APPEND failed "\n  does not satisfy lintian:\n${out}")
+endif()
+
+if(failed)
+  message(FATAL_ERROR "${package} fails these checks:${failed}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")

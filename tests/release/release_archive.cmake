@@ -1,0 +1,117 @@
+# Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
+# and checks the release archive ARCHIVE.tar.gz: exactly the expected
+# entries in one folder named ARCHIVE, in sorted order and owned by 0:0
+# without names; a stripped program, static with STATIC on, that encrypts
+# a flag to the exact bytes and has no .comment section; the man page with
+# VERSION in its header; the archive's own README; the time of every entry
+# taken from SOURCE_DATE_EPOCH; the checksum beside it and the Debian
+# package's, which the README's commands check as written. A cross-built
+# program runs through the words of EMULATOR. The work goes
+# when the checks pass, so that no stray archive is left in the tree.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P release_archive.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+require(WORK_DIR)
+
+set(epoch 1700000000)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/extracted")
+# Packed into build-release below WORK_DIR, which stands for the top of
+# the clone where the README's checksum commands are run.
+set(release "${WORK_DIR}/build-release")
+run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
+    "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${release}")
+set(archive "${release}/${ARCHIVE}.tar.gz")
+if(NOT EXISTS "${archive}")
+  message(FATAL_ERROR "cpack made no ${ARCHIVE}.tar.gz:\n${out}")
+endif()
+
+# GNU tar shows the owner by name where the archive records one.
+run("listing the archive" "${WORK_DIR}" tar --list --verbose --gzip --file "${archive}")
+string(REGEX REPLACE "\n$" "" listing "${out}")
+string(REPLACE "\n" ";" listing "${listing}")
+set(listed "")
+foreach(line IN LISTS listing)
+  if(NOT line MATCHES "^[-d][-rwx]+ 0/0 +[0-9]+ [-0-9]+ [:0-9]+ (.*[^/])/?$")
+    message(FATAL_ERROR "not an entry of a plain file or folder owned by 0/0 "
+                        "without names: ${line}")
+  endif()
+  list(APPEND listed "${CMAKE_MATCH_1}")
+endforeach()
+set(sorted ${listed})
+list(SORT sorted)
+if(NOT listed STREQUAL sorted)
+  message(FATAL_ERROR "the archive's entries are not in sorted order:\n  ${listed}")
+endif()
+set(expected README.md bin bin/sample share share/man share/man/man1 share/man/man1/sample.1)
+list(TRANSFORM expected PREPEND "${ARCHIVE}/")
+list(PREPEND expected "${ARCHIVE}")
+if(NOT listed STREQUAL expected)
+  message(FATAL_ERROR "the archive holds\n  ${listed}\nnot\n  ${expected}")
+endif()
+
+run("extracting the archive" "${WORK_DIR}/extracted"
+    "${CMAKE_COMMAND}" -E tar xzf "${archive}")
+set(top "${WORK_DIR}/extracted/${ARCHIVE}")
+
+run("readelf" "${WORK_DIR}" "${READELF}" --wide --section-headers --program-headers "${top}/bin/sample")
+if(out MATCHES "\\.symtab")
+  message(FATAL_ERROR "bin/sample is not stripped")
+endif()
+if(STATIC AND out MATCHES "\n +INTERP ")
+  message(FATAL_ERROR "bin/sample is not static")
+endif()
+if(out MATCHES "\\.comment")
+  message(FATAL_ERROR "bin/sample keeps the compilers' .comment section")
+endif()
+
+# The shipped key makes these bytes of this flag.
+run("bin/sample" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
+    ${EMULATOR} "${top}/bin/sample" "CTF{x0r_1s_n0t_crypt0}")
+file(READ "${WORK_DIR}/encrypted_output.txt" bytes HEX)
+if(NOT bytes STREQUAL "4139d8406ff482f7d45e36dd977a402f7014ee4f27b9")
+  message(FATAL_ERROR "bin/sample wrote ${bytes}")
+endif()
+
+file(STRINGS "${top}/share/man/man1/sample.1" header LIMIT_COUNT 1)
+if(NOT header MATCHES "^\\.TH SAMPLE 1 .*\"sample ${VERSION}\"")
+  message(FATAL_ERROR "the man page's header does not carry version ${VERSION}: ${header}")
+endif()
+run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files
+    "${top}/README.md" "${ARCHIVE_README}")
+# Beside each file, its checksum as sha256sum -c reads it, naming the file
+# bare, so that it checks wherever the two are together.
+set(released "${ARCHIVE}.tar.gz")
+if(NOT DEB_NAME STREQUAL "")
+  list(APPEND released "${DEB_NAME}")
+endif()
+foreach(file IN LISTS released)
+  file(SHA256 "${release}/${file}" sum)
+  file(READ "${release}/${file}.sha256" checksum)
+  if(NOT checksum STREQUAL "${sum}  ${file}\n")
+    message(FATAL_ERROR "${file}.sha256 holds \"${checksum}\", not the line \"${sum}  ${file}\"")
+  endif()
+endforeach()
+# The README's checksum commands, each run as written from the top of the
+# clone, check every file.
+file(READ "${README}" readme)
+string(REGEX MATCHALL "\n    +[^\n]*sha256sum -c[^\n]*" commands "${readme}")
+if(commands STREQUAL "")
+  message(FATAL_ERROR "${README} shows no sha256sum -c")
+endif()
+foreach(command IN LISTS commands)
+  string(STRIP "${command}" command)
+  run("${command}" "${WORK_DIR}" sh -c "${command}")
+  foreach(file IN LISTS released)
+    string(FIND "${out}" "${file}: OK\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${command}, run from the top of the clone, does not check ${file}:\n"
+                          "${out}")
+    endif()
+  endforeach()
+endforeach()
+
+expect_times("${archive}" ${epoch} "SOURCE_DATE_EPOCH")
+
+file(REMOVE_RECURSE "${WORK_DIR}")

@@ -1,0 +1,97 @@
+# Packs the tree of SOURCE_DIR as it stands, uncommitted changes included,
+# three times, and requires byte-identical archives, whose every entry has
+# the time of the commit, and byte-identical Debian packages: from a clone,
+# as the current user; from a second clone, as uid 65534 when run as root;
+# and from a source export (`git archive`, no .git) with SOURCE_DATE_EPOCH
+# set to the commit's time. SOURCE_DATE_EPOCH is unset for the clones, so
+# their files take the time of the commit. What else may vary between two
+# packagings (the path, the clock, the umask, the file system's order, the
+# locale, the time zone and more) is reprotest's to vary, which CI runs on
+# the native release; only the packer's user is left to this test, as
+# reprotest cannot change it here. The work goes when the packages agree.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P reproducible_archive.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+require(WORK_DIR)
+
+tree_as_it_stands(commit)
+run("reading the commit time" "${SOURCE_DIR}" "${GIT}" log -1 --format=%ct "${commit}")
+string(STRIP "${out}" commit_time)
+
+# The folders made outside WORK_DIR are listed in it, so that a run that
+# failed leaves them only until the next one.
+if(EXISTS "${WORK_DIR}/outside")
+  file(STRINGS "${WORK_DIR}/outside" outside)
+  file(REMOVE_RECURSE ${outside})
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(TOUCH "${WORK_DIR}/outside")
+
+# mktemp_outside(var template): a fresh folder from mktemp's template.
+function(mktemp_outside var template)
+  run("mktemp" "${WORK_DIR}" mktemp -d "${template}")
+  string(STRIP "${out}" folder)
+  file(APPEND "${WORK_DIR}/outside" "${folder}\n")
+  set(${var} "${folder}" PARENT_SCOPE)
+endfunction()
+
+set(skipped "")
+
+set(first "${WORK_DIR}/a")
+clone_tree(${commit} "${first}")
+release_steps("${first}" 022)
+set(reference "${archive}")
+set(reference_package "${package}")
+expect_times("${reference}" ${commit_time} "the commit")
+set(archives "")
+set(packages "")
+
+# The second packer works in a folder of its own under /tmp, which it can
+# reach wherever this build tree lies.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
+set(second "${elsewhere}/second")
+clone_tree(${commit} "${second}")
+if(uid STREQUAL "0")
+  run("chmod" "${WORK_DIR}" chmod 0755 "${elsewhere}")
+  run("chown" "${WORK_DIR}" chown -R 65534:65534 "${elsewhere}")
+  release_steps("${second}" 022 "HOME=${elsewhere}"
+                setpriv --reuid=65534 --regid=65534 --clear-groups)
+else()
+  list(APPEND skipped "packing as another user needs root")
+  release_steps("${second}" 022)
+endif()
+list(APPEND archives "${archive}")
+list(APPEND packages "${package}")
+
+# An export has no commit to read a time from, so its packer gives the
+# commit's time as SOURCE_DATE_EPOCH.
+set(exported "${WORK_DIR}/export")
+export_tree(${commit} "${exported}")
+release_steps("${exported}" 022 "SOURCE_DATE_EPOCH=${commit_time}")
+list(APPEND archives "${archive}")
+list(APPEND packages "${package}")
+
+# compare(reference files...): each file has the bytes of reference.
+function(compare reference)
+  foreach(file IN LISTS ARGN)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${reference}" "${file}"
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${file} differs from ${reference}")
+    endif()
+  endforeach()
+endfunction()
+compare("${reference}" ${archives})
+if(NOT DEB_NAME STREQUAL "")
+  compare("${reference_package}" ${packages})
+endif()
+file(STRINGS "${WORK_DIR}/outside" outside)
+file(REMOVE_RECURSE ${outside} "${WORK_DIR}")
+
+if(skipped)
+  list(JOIN skipped ", and " skipped)
+  skip("the packages agree, but ${skipped}")
+endif()
