@@ -62,6 +62,7 @@ set(prefix_maps "-ffile-prefix-map=${SOURCE_DIR}=." "-ffile-prefix-map=${BUILD_D
 # family(word var): in var, a regular expression for the words that set
 # what word sets, word itself included.
 function(family word var)
+  takes_arguments(family 2 ${ARGC})
   if(word MATCHES "^-std=")
     set(regex "^-std=")
   elseif(word MATCHES "^-fstack-protector")

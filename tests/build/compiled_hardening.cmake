@@ -21,6 +21,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 # set from its own address (lui, daddu with t9, daddiu). A static program's table holds the addresses
 # that the linker wrote there.
 function(name_got_calls program code)
+  takes_arguments(name_got_calls 2 ${ARGC})
   if(NOT ${code} MATCHES "\tlui\tgp,0x([0-9a-f]+)\n")
     message(FATAL_ERROR "cannot find where the code of ${program} sets gp")
   endif()

@@ -31,6 +31,7 @@ if(key_length GREATER 0)
 endif()
 
 function(check_key_not_in text what)
+  takes_arguments(check_key_not_in 2 ${ARGC})
   foreach(form IN LISTS key_forms)
     string(FIND "${text}" "${form}" position)
     if(NOT position EQUAL -1)

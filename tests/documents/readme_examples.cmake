@@ -52,6 +52,7 @@ set(failed "")
 # OUTPUT_DIR unset, and leaves its standard output in var;
 # it must succeed and print nothing on standard error.
 function(example document command var)
+  takes_arguments(example 3 ${ARGC})
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=OUTPUT_DIR "TMPDIR=${tmp}"
                           "PATH=${path_of_${document}}" "KEY=${SHIPPED_KEY}" sh -c "${command}"
                   WORKING_DIRECTORY "${root_of_${document}}"
@@ -66,6 +67,8 @@ endfunction()
 # code(document regex var): in var, the first match of regex, which
 # captures one group, among the code lines of the document.
 function(code document regex var)
+  takes_arguments(code 3 ${ARGC})
+  pattern_given(code "${regex}")
   file(READ "${document}" text)
   if(NOT text MATCHES "\n    ${regex}\n")
     message(FATAL_ERROR "${document} has no example that matches ${regex}")

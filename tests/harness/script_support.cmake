@@ -23,6 +23,23 @@ function(require)
   endforeach()
 endfunction()
 
+# takes_arguments(function count given): stops a call of function with
+# other than the count of words that it takes, given, as when a pattern in
+# two strings would silently shift its second part onto another argument.
+function(takes_arguments function count given)
+  if(NOT given EQUAL count)
+    message(FATAL_ERROR "${function}() takes ${count} arguments, not ${given}")
+  endif()
+endfunction()
+
+# pattern_given(function pattern): stops where the pattern that a check
+# compares is empty, which would match anything.
+function(pattern_given function pattern)
+  if(pattern STREQUAL "")
+    message(FATAL_ERROR "${function}() was given an empty pattern, which matches anything")
+  endif()
+endfunction()
+
 # run(what dir command...): runs the command in dir and stops on a failure,
 # with its output; its standard output is left in `out`. A word of the
 # command that holds a list stays whole, which ARGN would split again.

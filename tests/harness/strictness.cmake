@@ -17,28 +17,34 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 
-# configure(environment expect_success pattern [option...]): configures
-# the tree with SAMPLE_REQUIRE_ALL in the environment set as given, or
-# unset for "", and expects success or failure with output that matches
-# pattern.
-function(configure environment expect_success pattern)
+# configure(environment expect_success SAYS pattern [WITH option...]):
+# configures the tree with SAMPLE_REQUIRE_ALL in the environment set as
+# given, or unset for "", and expects success or failure with output that
+# matches pattern. The keywords keep the pattern whole.
+function(configure environment expect_success)
+  cmake_parse_arguments(PARSE_ARGV 2 configure "" "SAYS" "WITH")
+  if(DEFINED configure_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "configure(environment expect_success SAYS pattern [WITH option...]), "
+                        "not ${ARGV}")
+  endif()
+  pattern_given(configure "${configure_SAYS}")
+  set(pattern "${configure_SAYS}")
   if(environment STREQUAL "")
     set(start "${CMAKE_COMMAND}" -E env --unset=SAMPLE_REQUIRE_ALL)
   else()
     set(start "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${environment}")
   endif()
   toolchain_options(options)
-  set(what "configure with SAMPLE_REQUIRE_ALL=\"${environment}\" in the environment and ${ARGN}")
-  # The options, a list among them, as words that stay whole.
-  cmake_parse_arguments(PARSE_ARGV 3 configure "" "" "")
+  set(what "configure with SAMPLE_REQUIRE_ALL=\"${environment}\" in the environment and "
+           "${configure_WITH}")
   if(expect_success)
     # Through run(), as the other scripts configure their inner trees.
     run("${what}" "${WORK_DIR}" ${start} "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}"
-        ${options} ${configure_UNPARSED_ARGUMENTS})
+        ${options} ${configure_WITH})
     set(output "${out}")
   else()
     execute_process(COMMAND ${start} "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${build}"
-                            ${options} ${configure_UNPARSED_ARGUMENTS}
+                            ${options} ${configure_WITH}
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(result EQUAL 0)
       message(FATAL_ERROR "${what} went through:\n${output}")
@@ -52,13 +58,13 @@ function(configure environment expect_success pattern)
 endfunction()
 
 if(CASE STREQUAL "environment")
-  configure("" TRUE "SAMPLE_REQUIRE_ALL: OFF" -DSAMPLE_REQUIRE_ALL=OFF)
-  configure(true TRUE "SAMPLE_REQUIRE_ALL: ON")
+  configure("" TRUE SAYS "SAMPLE_REQUIRE_ALL: OFF" WITH -DSAMPLE_REQUIRE_ALL=OFF)
+  configure(true TRUE SAYS "SAMPLE_REQUIRE_ALL: ON")
   file(STRINGS "${build}/CMakeCache.txt" cached REGEX "^SAMPLE_REQUIRE_ALL:")
   if(NOT cached STREQUAL "SAMPLE_REQUIRE_ALL:BOOL=ON")
     message(FATAL_ERROR "the strict environment left the cache at ${cached}")
   endif()
-  configure(maybe FALSE "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
+  configure(maybe FALSE SAYS "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
 elseif(CASE STREQUAL "skip")
   file(WRITE "${WORK_DIR}/skips.cmake"
        "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"

@@ -10,6 +10,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 run("install" "${BUILD_DIR}" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}")
 
 function(expect_installed installed original)
+  takes_arguments(expect_installed 2 ${ARGC})
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
                           "${WORK_DIR}/${installed}" "${original}"
                   RESULT_VARIABLE result)
