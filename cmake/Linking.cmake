@@ -16,30 +16,48 @@ include(CMakePushCheckState)
 add_library(sample_linking INTERFACE)
 add_library(sample::linking ALIAS sample_linking)
 
-if(SAMPLE_STATIC)
-  if(SAMPLE_STATIC_PIE)
-    # CMake's own PIE link flag would undo -static-pie, so both are set here.
-    set(link_option -static-pie)
-    set(what "a static position-independent executable (-static-pie)")
-    set(instead "; configure with -DSAMPLE_STATIC_PIE=OFF to link it at a fixed address")
-  else()
-    set(link_option -static)
-    set(what "a static executable (-static)")
-    set(instead "; configure with -DSAMPLE_STATIC=OFF for a dynamic build")
-  endif()
-  # The code is position-independent either way.
+# sample_static_link_probe(var option): in var, whether the toolchain links
+# a program that uses the C++ library with option, its code
+# position-independent either way.
+function(sample_static_link_probe var option)
   cmake_push_check_state(RESET)
   set(CMAKE_REQUIRED_FLAGS -fPIE)
-  set(CMAKE_REQUIRED_LINK_OPTIONS ${link_option})
-  sample_probe_result(have_link link ${CMAKE_REQUIRED_FLAGS} ${link_option})
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${option})
+  sample_probe_result(have_link link ${CMAKE_REQUIRED_FLAGS} ${option})
   check_cxx_source_compiles([[
 #include <string>
 int main(int argc, char **argv) { return static_cast<int>(std::string(argv[argc - 1]).size()); }
 ]] ${have_link})
   cmake_pop_check_state()
-  if(NOT ${have_link})
-    message(FATAL_ERROR "The toolchain cannot link ${what}, which needs the static C and C++ "
-                        "libraries${instead}.")
+  set(${var} ${${have_link}} PARENT_SCOPE)
+endfunction()
+
+if(SAMPLE_STATIC)
+  set(static_libraries "the toolchain cannot link a static executable (-static), which needs \
+the static C and C++ libraries; configure with -DSAMPLE_STATIC=OFF for a dynamic build")
+  if(SAMPLE_STATIC_PIE)
+    # CMake's own PIE link flag would undo -static-pie, so both are set here.
+    set(link_option -static-pie)
+    sample_static_link_probe(linked -static-pie)
+    if(NOT linked)
+      # Without the static libraries nothing static links; with them, only
+      # the start-up code of a static PIE (rcrt1.o) can be missing.
+      sample_static_link_probe(linked_at_fixed_address -static)
+      if(linked_at_fixed_address)
+        message(FATAL_ERROR "The toolchain cannot link a static position-independent "
+                            "executable (-static-pie), as the C library lacks its start-up "
+                            "code (rcrt1.o); configure with -DSAMPLE_STATIC_PIE=OFF to link it "
+                            "at a fixed address.")
+      endif()
+      message(FATAL_ERROR "The toolchain cannot link a static position-independent "
+                          "executable (-static-pie): ${static_libraries}.")
+    endif()
+  else()
+    set(link_option -static)
+    sample_static_link_probe(linked -static)
+    if(NOT linked)
+      message(FATAL_ERROR "At a fixed address, ${static_libraries}.")
+    endif()
   endif()
   target_compile_options(sample_linking INTERFACE -fPIE)
   target_link_options(sample_linking INTERFACE ${link_option})

@@ -6,7 +6,6 @@
 # quiet. SAMPLE_REQUIRE_ALL concerns the tests alone.
 
 include_guard(GLOBAL)
-include(CMakeDependentOption)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
@@ -29,17 +28,54 @@ function(sample_boolean var value what)
   endif()
 endfunction()
 
-# sample_option(name help default [condition]): a boolean setting, checked;
-# with a condition, as cmake_dependent_option makes it: OFF where the
-# condition does not hold. The value given is checked there too, as it
-# stays in the cache.
+# sample_option(name help default): a boolean setting, checked.
 macro(sample_option name help default)
-  if(${ARGC} GREATER 3)
-    cmake_dependent_option(${name} "${help}" ${default} "${ARGV3}" OFF)
-  else()
-    option(${name} "${help}" ${default})
-  endif()
+  option(${name} "${help}" ${default})
   sample_boolean(sample_option_value "$CACHE{${name}}" "${name}")
+endmacro()
+
+# sample_dependent_option(name help default condition): a boolean setting
+# that can be ON only where condition holds. A value given, which stays in
+# the cache, is honoured, or where it asks for ON and condition does not
+# hold, configure stops and names the settings of condition. A value not
+# given is default where condition holds and OFF elsewhere, and configure
+# says so when it differs from default; it stays out of the cache, so that
+# it follows the other settings at every configure.
+macro(sample_dependent_option name help default condition)
+  string(REGEX REPLACE " +" ";" sample_condition_words "${condition}")
+  if(${sample_condition_words})
+    set(sample_condition_holds ON)
+  else()
+    set(sample_condition_holds OFF)
+  endif()
+  string(REGEX MATCHALL "SAMPLE_[A-Z_]+" sample_condition_settings "${condition}")
+  set(sample_condition_values "")
+  foreach(sample_setting IN LISTS sample_condition_settings)
+    list(APPEND sample_condition_values "${sample_setting}=${${sample_setting}}")
+  endforeach()
+  list(JOIN sample_condition_values ", " sample_condition_values)
+  # cmake_dependent_option, which earlier versions used, left an INTERNAL
+  # entry where the condition did not hold: no value that anyone gave.
+  get_property(sample_setting_type CACHE ${name} PROPERTY TYPE)
+  if(sample_setting_type STREQUAL "INTERNAL")
+    unset(${name} CACHE)
+  endif()
+  if(DEFINED CACHE{${name}})
+    sample_boolean(${name} "$CACHE{${name}}" "${name}")
+    set_property(CACHE ${name} PROPERTY TYPE BOOL)
+    set_property(CACHE ${name} PROPERTY HELPSTRING "${help}")
+    if(${name} AND NOT sample_condition_holds)
+      message(FATAL_ERROR "${name}=ON conflicts with ${sample_condition_values}: it needs "
+                          "${condition}; configure with -D${name}=OFF or change those.")
+    endif()
+  elseif(sample_condition_holds)
+    set(${name} ${default})
+  else()
+    set(${name} OFF)
+    if(${default})
+      message(STATUS "${name}: OFF, as ${sample_condition_values} (it needs ${condition})")
+    endif()
+  endif()
 endmacro()
 
 # CI sets the environment variable so that every tree it configures is
@@ -66,22 +102,25 @@ sample_option(SAMPLE_BREAKS
               OFF)
 # The sanitizers' run time is a shared library, so a sanitized sample is
 # always dynamic.
-sample_option(SAMPLE_STATIC "Link sample as one static executable" ON "NOT SAMPLE_SANITIZE")
+sample_dependent_option(SAMPLE_STATIC "Link sample as one static executable" ON
+                        "NOT SAMPLE_SANITIZE")
 # Some C libraries lack the start-up code that relocates a static program
 # (rcrt1.o); OFF links it at a fixed address instead.
-sample_option(SAMPLE_STATIC_PIE "Make the static sample position-independent" ON
-              "SAMPLE_STATIC")
+sample_dependent_option(SAMPLE_STATIC_PIE "Make the static sample position-independent" ON
+                        "SAMPLE_STATIC")
 # A program at a fixed address has no relative relocations to pack. A
 # dynamic program with packed relocations needs glibc 2.36 or later
 # (GLIBC_ABI_DT_RELR) where it runs.
-sample_option(SAMPLE_PACK_RELOCATIONS "Pack relative relocations (-z pack-relative-relocs)" ON
-              "NOT SAMPLE_STATIC OR SAMPLE_STATIC_PIE")
+sample_dependent_option(SAMPLE_PACK_RELOCATIONS
+                        "Pack relative relocations (-z pack-relative-relocs)" ON
+                        "NOT SAMPLE_STATIC OR SAMPLE_STATIC_PIE")
 sample_option(SAMPLE_CONTROL_FLOW_PROTECTION
               "Mark branch targets, and on aarch64 sign return addresses" ON)
 # A distribution makes its own package; the release and test presets make
 # this one.
-sample_option(SAMPLE_DEBIAN_PACKAGE "Make a Debian package of the static program in the release"
-              OFF "SAMPLE_STATIC")
+sample_dependent_option(SAMPLE_DEBIAN_PACKAGE
+                        "Make a Debian package of the static program in the release" OFF
+                        "SAMPLE_STATIC")
 
 set(sample_fortify_levels 0 1 2 3)
 set(SAMPLE_FORTIFY_LEVEL 3 CACHE STRING

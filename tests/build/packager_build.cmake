@@ -22,10 +22,15 @@ set(packager_words -O2 -g -DSAMPLE_PACKAGER_MARK=1 -fno-stack-protector -D_FORTI
 list(JOIN packager_words " " cxxflags)
 set(map "${WORK_DIR}/sample.map")
 inner_configure(configure)
+# LDFLAGS reaches the link command's shell as it stands, so the path is
+# quoted there, as a packager quotes a path that may hold a space. The
+# test tree's own settings, which inner_configure gives, make a static
+# build with a package; a dynamic one turns off what needs it.
 run("the packager's configure" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
-    "CXXFLAGS=${cxxflags}" "LDFLAGS=-Wl,-Map=${map}"
+    "CXXFLAGS=${cxxflags}" "LDFLAGS=-Wl,-Map='${map}'"
     ${configure} -S "${SOURCE_DIR}" -B "${build}" -DCMAKE_BUILD_TYPE=None
-    -DCMAKE_INSTALL_PREFIX=/usr -DSAMPLE_STATIC=OFF -DCMAKE_INSTALL_BINDIR=games
+    -DCMAKE_INSTALL_PREFIX=/usr -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=OFF
+    -DSAMPLE_DEBIAN_PACKAGE=OFF -DCMAKE_INSTALL_BINDIR=games
     -DCMAKE_INSTALL_MANDIR=share/packaged-man)
 
 set(failed "")

@@ -6,6 +6,10 @@
 #   toolchain-limits: a setting that this processor's toolchain cannot
 #     honour stops configure, which names the setting and the value that
 #     would work.
+#   conflicts: a dependent setting given ON where what it needs does not
+#     hold stops configure, which names the settings that conflict, also
+#     through a preset; one only defaulted follows the others, and
+#     configure says so.
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
@@ -20,6 +24,9 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 set(failed "")
+# A dynamic build, from the settings of this tree, which inner_configure
+# gives: what needs a static one is turned off with it.
+set(dynamic -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_DEBIAN_PACKAGE=OFF)
 
 # expect_stop(SAYS pattern WITH option...): configure with the options
 # must stop and say what pattern matches. The keywords keep the pattern
@@ -59,6 +66,29 @@ if(CASE STREQUAL "unknown-values")
   expect_stop(SAYS "SAMPLE_FORTIFY_LEVEL must be one of 0, 1, 2, 3, not \"4\""
               WITH -DSAMPLE_FORTIFY_LEVEL=4)
 elseif(CASE STREQUAL "toolchain-limits")
+  # Natively, a compiler that refuses one word stands for a toolchain that
+  # lacks what the word needs, and each stop must name the setting that
+  # works for what is missing.
+  if(PROCESSOR STREQUAL "x86_64" AND EMULATOR STREQUAL "")
+    foreach(refused IN ITEMS "-static-pie" "-static-pie|-static" "-fcf-protection")
+      string(MAKE_C_IDENTIFIER "${refused}" name)
+      set(compiler_${name} "${WORK_DIR}/refusing${name}")
+      file(WRITE "${compiler_${name}}" "#!/bin/sh
+for word; do case $word in ${refused}) echo \"refused: $word\" >&2; exit 1;; esac; done
+exec '${CXX_COMPILER}' \"$@\"
+")
+      file(CHMOD "${compiler_${name}}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    endforeach()
+    expect_stop(SAYS "lacks its start-up code \\(rcrt1.o\\); configure with -DSAMPLE_STATIC_PIE=OFF"
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie}")
+    expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}")
+    expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" -DSAMPLE_STATIC_PIE=OFF
+                     -DSAMPLE_PACK_RELOCATIONS=OFF)
+    expect_stop(SAYS "does not accept -fcf-protection; configure with -DSAMPLE_CONTROL_FLOW_PROTECTION=OFF"
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__fcf_protection}")
+  endif()
   # What each processor's toolchain, as Debian packages it, cannot do.
   if(PROCESSOR MATCHES "^(armhf|riscv64|ppc64le|s390x|mips64el)$")
     expect_stop(SAYS "cannot link a static position-independent executable .*configure with -DSAMPLE_STATIC_PIE=OFF"
@@ -70,18 +100,53 @@ elseif(CASE STREQUAL "toolchain-limits")
                 WITH -DSAMPLE_PACK_RELOCATIONS=ON)
   elseif(PROCESSOR MATCHES "^(x86_64|i686)$")
     expect_stop(SAYS "cannot pack relative relocations .*configure with -DSAMPLE_PACK_RELOCATIONS=OFF"
-                WITH -DSAMPLE_STATIC=OFF -DSAMPLE_PACK_RELOCATIONS=ON
-                     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+                WITH ${dynamic} -DSAMPLE_PACK_RELOCATIONS=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
   else()
     message(FATAL_ERROR "What the toolchain of ${PROCESSOR} cannot do is not known; add it here.")
   endif()
+elseif(CASE STREQUAL "conflicts")
+  expect_stop(SAYS "SAMPLE_DEBIAN_PACKAGE=ON conflicts with SAMPLE_STATIC=OFF"
+              WITH -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_DEBIAN_PACKAGE=ON)
+  expect_stop(SAYS "SAMPLE_STATIC_PIE=ON conflicts with SAMPLE_STATIC=OFF"
+              WITH -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=ON -DSAMPLE_DEBIAN_PACKAGE=OFF)
+  expect_stop(SAYS "SAMPLE_PACK_RELOCATIONS=ON conflicts with SAMPLE_STATIC=ON, SAMPLE_STATIC_PIE=OFF"
+              WITH -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_PACK_RELOCATIONS=ON)
+  expect_stop(SAYS "SAMPLE_STATIC=ON conflicts with SAMPLE_SANITIZE=ON"
+              WITH -DSAMPLE_SANITIZE=ON -DSAMPLE_STATIC=ON)
+  # The release preset asks for the package, which a dynamic build cannot make.
+  strictness(start)
+  execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --preset ${RELEASE_PRESET}
+                          -B "${WORK_DIR}/release" -DSAMPLE_STATIC=OFF
+                  WORKING_DIRECTORY "${SOURCE_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+  if(result EQUAL 0 OR NOT folded MATCHES "SAMPLE_DEBIAN_PACKAGE=ON conflicts with SAMPLE_STATIC=OFF")
+    string(APPEND failed "\n  the preset ${RELEASE_PRESET} with -DSAMPLE_STATIC=OFF did not stop "
+           "over the package (${result}):\n${output}")
+  endif()
+  # Not given, the relocations follow a static program at a fixed address.
+  toolchain_words(words)
+  run("configure with SAMPLE_STATIC_PIE=OFF alone" "${WORK_DIR}" ${start} "${CMAKE_COMMAND}"
+      ${words} -S "${SOURCE_DIR}" -B "${WORK_DIR}/defaulted"
+      "-DSAMPLE_CONTROL_FLOW_PROTECTION=${CONTROL_FLOW_PROTECTION}"
+      "-DSAMPLE_FORTIFY_LEVEL=${FORTIFY_LEVEL}" -DSAMPLE_STATIC_PIE=OFF)
+  string(REGEX REPLACE "[ \n]+" " " folded "${out}")
+  if(NOT folded MATCHES "SAMPLE_PACK_RELOCATIONS: OFF, as SAMPLE_STATIC=ON, SAMPLE_STATIC_PIE=OFF")
+    string(APPEND failed "\n  configure with SAMPLE_STATIC_PIE=OFF alone did not say that the "
+           "relocations follow it:\n${out}")
+  endif()
+  file(STRINGS "${WORK_DIR}/defaulted/CMakeCache.txt" cached REGEX "^SAMPLE_PACK_RELOCATIONS[:=]")
+  if(NOT cached STREQUAL "")
+    string(APPEND failed "\n  a value only defaulted stands in the cache: ${cached}")
+  endif()
 elseif(CASE STREQUAL "probe-reruns")
   run("the first configure" "${WORK_DIR}" ${configure} -S "${SOURCE_DIR}" -B "${build}"
-      -DSAMPLE_STATIC=OFF -DSAMPLE_PACK_RELOCATIONS=ON)
+      ${dynamic} -DSAMPLE_PACK_RELOCATIONS=ON)
   expect_stop(SAYS "cannot pack relative relocations .*configure with -DSAMPLE_PACK_RELOCATIONS=OFF"
-              WITH -DSAMPLE_STATIC=OFF -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+              WITH ${dynamic} -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
 else()
-  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits or probe-reruns, not ${CASE}")
+  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, conflicts or probe-reruns, "
+                      "not ${CASE}")
 endif()
 
 if(failed)

@@ -86,10 +86,10 @@ function(strictness var)
   set(${var} "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${REQUIRE_ALL}" PARENT_SCOPE)
 endfunction()
 
-# toolchain_options(var): in var, the options that give an inner tree this
+# toolchain_words(var): in var, the options that give an inner tree this
 # tree's generator, compiler and any toolchain file, with the target it
-# was given, and this tree's settings of what the toolchain can do.
-function(toolchain_options var)
+# was given.
+function(toolchain_words var)
   set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
   if(NOT TOOLCHAIN_FILE STREQUAL "")
     list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
@@ -98,6 +98,13 @@ function(toolchain_options var)
     list(APPEND options "-DSAMPLE_CROSS_TRIPLET=${CROSS_TRIPLET}"
          "-DSAMPLE_CROSS_PROCESSOR=${CROSS_PROCESSOR}")
   endif()
+  set(${var} "${options}" PARENT_SCOPE)
+endfunction()
+
+# toolchain_options(var): in var, toolchain_words() and this tree's
+# settings of what the toolchain can do, each given explicitly.
+function(toolchain_options var)
+  toolchain_words(options)
   list(APPEND options "-DSAMPLE_STATIC=${STATIC}" "-DSAMPLE_STATIC_PIE=${STATIC_PIE}"
        "-DSAMPLE_PACK_RELOCATIONS=${RELR}"
        "-DSAMPLE_CONTROL_FLOW_PROTECTION=${CONTROL_FLOW_PROTECTION}"
