@@ -1,6 +1,7 @@
 # Reads every module of cmake/ and expects each to include the modules
-# whose functions and macros it calls, so that none depends on the order in
-# which the top-level CMakeLists.txt happens to include them.
+# whose functions and macros it calls, before its first call, so that none
+# depends on the order in which the top-level CMakeLists.txt happens to
+# include them.
 #
 # cmake -DFACTS=... -P module_includes.cmake
 
@@ -35,11 +36,19 @@ foreach(module IN LISTS modules)
     if(owner STREQUAL name)
       continue()
     endif()
-    if(lower MATCHES "(^|[^a-z0-9_])${command}[ \t]*\\(")
+    string(REGEX MATCH "(^|[^a-z0-9_])${command}[ \t]*\\(" call "${lower}")
+    if(NOT call STREQUAL "")
+      string(FIND "${lower}" "${call}" call_at)
       string(TOLOWER "${owner}" lower_owner)
-      if(NOT lower MATCHES "(^|\n)[ \t]*include\\((\"[^\"\n]*/)?${lower_owner}(\\.cmake\")?\\)")
+      string(REGEX MATCH "(^|\n)[ \t]*include\\((\"[^\"\n]*/)?${lower_owner}(\\.cmake\")?\\)"
+             include "${lower}")
+      set(include_at -1)
+      if(NOT include STREQUAL "")
+        string(FIND "${lower}" "${include}" include_at)
+      endif()
+      if(include_at EQUAL -1 OR include_at GREATER call_at)
         string(APPEND missing "\n  cmake/${name}.cmake calls ${command}() of ${owner}.cmake "
-                              "without include(${owner})")
+                              "without include(${owner}) before it")
       endif()
     endif()
   endforeach()

@@ -4,11 +4,15 @@
 #     give is its ColumnLimit;
 #   - CONTRIBUTING.md names every setting that cmake/Options.cmake
 #     defines, as `NAME`;
-#   - the warning list stands in cmake/Warnings.cmake alone: no other
-#     document or module names one of its warnings;
+#   - the warning list stands in cmake/Warnings.cmake alone: no document,
+#     module, preset or script of the build names one of its warnings (the
+#     tests, which list what they expect, and the register aside);
 #   - the release's two READMEs hold the README's text from its Usage to
-#     the end of its Exit status and messages, word for word, with the
-#     program named as each release runs it.
+#     the end of its Exit status and messages, word for word and nothing
+#     else in its place, with the program named as each release runs it;
+#   - "strict" means no test may skip: no preset is named for it, and no
+#     document speaks of strict presets;
+#   - no document counts the processors, which the README's table lists.
 #
 # cmake -DFACTS=... -P documents_agree.cmake
 
@@ -46,7 +50,11 @@ string(REGEX MATCHALL "-W[a-z0-9=-]+" warnings "${warnings_code}")
 if(warnings STREQUAL "")
   message(FATAL_ERROR "cmake/Warnings.cmake lists no warning that this script can read")
 endif()
-file(GLOB others RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.md" "${SOURCE_DIR}/cmake/*.cmake")
+file(GLOB_RECURSE others RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.md" "${SOURCE_DIR}/*.in"
+     "${SOURCE_DIR}/*.cmake" "${SOURCE_DIR}/*.json" "${SOURCE_DIR}/CMakeLists.txt"
+     "${SOURCE_DIR}/.ci/run" "${SOURCE_DIR}/bench/*" "${SOURCE_DIR}/fuzz/*.cpp"
+     "${SOURCE_DIR}/sanitize/*")
+list(FILTER others EXCLUDE REGEX "^(build[^/]*|tests|\\.git)/")
 list(REMOVE_ITEM others cmake/Warnings.cmake)
 foreach(other IN LISTS others)
   file(READ "${SOURCE_DIR}/${other}" text)
@@ -79,10 +87,44 @@ foreach(document_and_command IN ITEMS "${ARCHIVE_README}|./bin/sample" "${DEB_RE
   list(GET document_and_command 1 command)
   string(REPLACE "./build/sample" "${command}" expected "${shared}")
   file(READ "${document}" text)
-  string(FIND "${text}" "${expected}" at)
-  if(at EQUAL -1)
+  string(FIND "${text}" "\n## Usage\n" start)
+  string(FIND "${text}" "\n## Exit status and messages\n" last)
+  set(copied "")
+  if(NOT start EQUAL -1 AND NOT last EQUAL -1)
+    math(EXPR start "${start} + 1")
+    math(EXPR last "${last} + 1")
+    string(SUBSTRING "${text}" ${last} -1 tail)
+    string(FIND "${tail}" "\n## " end)
+    math(EXPR length "${last} - ${start} + ${end}")
+    if(end EQUAL -1)
+      set(length -1)
+    endif()
+    string(SUBSTRING "${text}" ${start} ${length} copied)
+    string(STRIP "${copied}" copied)
+  endif()
+  if(NOT copied STREQUAL expected)
     string(APPEND failed "\n  ${document} does not hold the README's text from Usage to Exit "
-           "status and messages, with ${command} for the program")
+           "status and messages, and only that, with ${command} for the program")
+  endif()
+endforeach()
+
+file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
+string(TOLOWER "${presets}" lower_presets)
+if(lower_presets MATCHES "strict")
+  string(APPEND failed "\n  CMakePresets.json uses \"strict\", which means only that no test may "
+         "skip, and no preset sets that")
+endif()
+file(GLOB documents RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.md" "${SOURCE_DIR}/packaging/*.in"
+     "${SOURCE_DIR}/sample.1.in")
+foreach(document IN LISTS documents)
+  file(READ "${SOURCE_DIR}/${document}" text)
+  string(REGEX REPLACE "[ \n]+" " " text "${text}")
+  string(TOLOWER "${text}" text)
+  if(text MATCHES "strict presets?[^a-z]")
+    string(APPEND failed "\n  ${document} speaks of strict presets")
+  endif()
+  if(text MATCHES "(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|[0-9]+) (other )?processors")
+    string(APPEND failed "\n  ${document} counts the processors: \"${CMAKE_MATCH_0}\"")
   endif()
 endforeach()
 

@@ -1,6 +1,6 @@
 # Checks every entry of the break register against the tree as it stands,
 # in seconds, without applying it: each text that it changes occurs
-# exactly once in its file, each check that its `Fails:` names is a check
+# exactly once in its file, each alternative of its `Fails:` names a check
 # of this tree, and the preset of its `Processor:` exists. It names each
 # entry that is stale, and what it could not find.
 #
@@ -44,16 +44,21 @@ foreach(entry IN LISTS entries)
   if(fails STREQUAL "")
     string(APPEND stale "\n  ${name}: no line \"Fails: REGEX\"")
   elseif(NOT fails STREQUAL "build")
-    set(named FALSE)
-    foreach(check IN LISTS checks)
-      if(check MATCHES "${fails}")
-        set(named TRUE)
-        break()
+    # Each alternative alone, so that a renamed check cannot drop out of
+    # an entry while another alternative still names a check.
+    break_fails_alternatives("${fails}" alternatives)
+    foreach(alternative IN LISTS alternatives)
+      set(named FALSE)
+      foreach(check IN LISTS checks)
+        if(check MATCHES "${alternative}")
+          set(named TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT named)
+        string(APPEND stale "\n  ${name}: \"Fails: ${alternative}\" names no check of this tree")
       endif()
     endforeach()
-    if(NOT named)
-      string(APPEND stale "\n  ${name}: \"Fails: ${fails}\" names no check of this tree")
-    endif()
   endif()
   break_header_field(Processor processor)
   if(NOT processor STREQUAL "")

@@ -1,10 +1,16 @@
 # Reads the tests that this tree registers, as CTest sees them, and
-# expects the layout of tests/ to show what guards what: tests/ holds its
-# folders and the CMakeLists.txt that adds them, and nothing else; every
-# test carries as its label the name of the folder that registers it (and
-# may carry inner-trees besides), and every folder of tests/ registers a
-# test. A script test's folder is that of the CMakeLists.txt that called
-# for it; a GoogleTest case's, that of its test program in the build tree.
+# expects the layout of tests/ to show what guards what:
+#   - tests/ holds its folders and the CMakeLists.txt that adds them, and
+#     nothing else, and the map at the top of CONTRIBUTING.md names each
+#     folder of tests/ and no other;
+#   - every test carries as its label the name of the folder that
+#     registers it, and every folder of tests/ registers a test; a script
+#     test's folder is that of the CMakeLists.txt that called for it, and
+#     its script stands there or in harness/, which the others share; a
+#     GoogleTest case's, that of its test program in the build tree;
+#   - a script test that works in a folder of its own (WORK_DIR) and whose
+#     script configures, builds, installs or packs a tree carries
+#     inner-trees, which the quick loop leaves out, and no other test does.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
 
@@ -21,6 +27,20 @@ foreach(entry IN LISTS top)
     list(APPEND folders "${entry}")
   elseif(NOT entry STREQUAL "CMakeLists.txt")
     string(APPEND failed "\n  tests/${entry} stands at the top of tests/, outside every folder")
+  endif()
+endforeach()
+
+file(READ "${SOURCE_DIR}/CONTRIBUTING.md" contributing)
+string(REGEX MATCHALL "\n\\| `tests/[a-z_-]+/`" mapped "${contributing}")
+list(TRANSFORM mapped REPLACE "^.*`tests/([a-z_-]+)/`$" "\\1")
+foreach(folder IN LISTS folders)
+  if(NOT folder IN_LIST mapped)
+    string(APPEND failed "\n  the map of CONTRIBUTING.md does not name tests/${folder}/")
+  endif()
+endforeach()
+foreach(folder IN LISTS mapped)
+  if(NOT folder IN_LIST folders)
+    string(APPEND failed "\n  the map of CONTRIBUTING.md names tests/${folder}/, which does not exist")
   endif()
 endforeach()
 
@@ -94,9 +114,45 @@ foreach(index RANGE ${last})
   endif()
   list(APPEND registering "${folder}")
 
+  set(inner_trees FALSE)
+  if("inner-trees" IN_LIST labels)
+    set(inner_trees TRUE)
+  endif()
   list(REMOVE_ITEM labels inner-trees)
   if(NOT labels STREQUAL folder)
     string(APPEND failed "\n  ${name}, registered in ${folder}/, is labelled \"${labels}\"")
+  endif()
+
+  # A script test's script, and whether it makes trees of its own.
+  string(JSON words LENGTH "${json}" tests ${index} command)
+  set(script "")
+  set(work_dir FALSE)
+  math(EXPR last_word "${words} - 1")
+  foreach(w RANGE ${last_word})
+    string(JSON word GET "${json}" tests ${index} command ${w})
+    if(word MATCHES "^-DWORK_DIR=")
+      set(work_dir TRUE)
+    elseif(word STREQUAL "-P" AND w LESS last_word)
+      math(EXPR next "${w} + 1")
+      string(JSON script GET "${json}" tests ${index} command ${next})
+    endif()
+  endforeach()
+  set(makes_trees FALSE)
+  if(NOT script STREQUAL "")
+    file(RELATIVE_PATH script_path "${SOURCE_DIR}/tests" "${script}")
+    if(NOT script_path MATCHES "^(${folder}|harness)/[^/]+$")
+      string(APPEND failed "\n  ${name}, registered in ${folder}/, runs tests/${script_path}")
+    endif()
+    file(READ "${script}" script_text)
+    if(work_dir AND script_text MATCHES
+       "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
+      set(makes_trees TRUE)
+    endif()
+  endif()
+  if(makes_trees AND NOT inner_trees)
+    string(APPEND failed "\n  ${name} makes trees of its own, but is not labelled inner-trees")
+  elseif(inner_trees AND NOT makes_trees)
+    string(APPEND failed "\n  ${name} is labelled inner-trees, but makes no tree of its own")
   endif()
 endforeach()
 
