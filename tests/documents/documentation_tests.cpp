@@ -2,8 +2,9 @@
 // release's own README, and the man page's DIAGNOSTICS show, are the ones
 // that the built program prints: each line is provoked from the binary and
 // must stand whole in all three documents, so that a message changed in
-// one place alone fails here. What the lines must say
-// is the end-to-end tests' concern.
+// one place alone fails here; and each table, read whole, lists those
+// lines with their statuses and nothing else. What the lines must say is
+// the end-to-end tests' concern.
 
 #include "program_run.h"
 
@@ -114,6 +115,92 @@ std::set<std::string> manPageDiagnostics()
 	return diagnostics;
 }
 
+// The rows of a README's exit-status table, as "STATUS TEXT": the text in
+// backquotes, or the words of the second column where there is none.
+std::set<std::string> readmeRows(const std::string &readme)
+{
+	std::set<std::string> rows;
+	bool inSection = false;
+	for (const std::string &line : lines(readFile(readme))) {
+		if (line.rfind("## ", 0) == 0) {
+			inSection = line.rfind("## Exit status", 0) == 0;
+			continue;
+		}
+		if (!inSection || line.rfind("| ", 0) != 0 || line.rfind("| Status", 0) == 0)
+			continue;
+		std::vector<std::string> cells;
+		std::istringstream row(line.substr(1));
+		for (std::string cell; std::getline(row, cell, '|');)
+			cells.push_back(cell.substr(cell.find_first_not_of(' '),
+			                            cell.find_last_not_of(' ') -
+			                                cell.find_first_not_of(' ') + 1));
+		if (cells.size() < 2)
+			continue;
+		std::string text = cells[1];
+		if (text.size() > 1 && text.front() == '`' && text.back() == '`')
+			text = text.substr(1, text.size() - 2);
+		rows.insert(cells[0] + " " + text);
+	}
+	return rows;
+}
+
+// The man page's sections as groff renders them: the tags of a section's
+// tagged paragraphs, the lines at its first indent that a deeper one
+// follows.
+std::vector<std::string> manPageTags(const std::string &section)
+{
+	TempDir dir;
+	const char *path = std::getenv("PATH");
+	Outcome r =
+	    run(GROFF_EXECUTABLE, {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
+	        {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")}, dir.path());
+	EXPECT_EQ(r.status, 0) << r.err;
+	std::vector<std::string> body;
+	bool inSection = false;
+	for (const std::string &line : lines(r.out)) {
+		if (!line.empty() && line[0] != ' ')
+			inSection = line == section;
+		else if (inSection)
+			body.push_back(line);
+	}
+	// The section's own indent, and the deeper one of its paragraphs.
+	std::size_t base = std::string::npos;
+	std::size_t deeper = std::string::npos;
+	for (const std::string &line : body) {
+		std::size_t indent = line.find_first_not_of(' ');
+		if (indent == std::string::npos)
+			continue;
+		if (base == std::string::npos)
+			base = indent;
+		else if (indent > base && deeper == std::string::npos)
+			deeper = indent;
+	}
+	// Where every paragraph fits on its tag's line, the deeper indent is
+	// groff's default for a tagged paragraph.
+	if (deeper == std::string::npos && base != std::string::npos)
+		deeper = base + 7;
+	std::vector<std::string> tags;
+	for (std::size_t i = 0; i < body.size(); i++) {
+		const std::string &line = body[i];
+		if (line.find_first_not_of(' ') != base)
+			continue;
+		// A short tag shares its line with its paragraph, which starts at
+		// the deeper indent; a longer one has the paragraph below it.
+		std::size_t gap = line.find("  ", base);
+		if (gap != std::string::npos && line.find_first_not_of(' ', gap) == deeper)
+			tags.push_back(line.substr(base, gap - base));
+		else if (i + 1 < body.size() && body[i + 1].find_first_not_of(' ') == deeper)
+			tags.push_back(line.substr(base));
+	}
+	return tags;
+}
+
+// What the program prints, provoked: each failure's line with status 1,
+// and nothing with status 0 for a run that succeeds. Where the tree cannot
+// limit the program's data, exhausted memory cannot be provoked, and its
+// line comes from the contract instead.
+std::set<std::string> provokedRows(const std::string &programName);
+
 // The line stands once in the exit-status table of the README readme.
 void expectInReadmeTable(const std::string &readme, const std::string &line)
 {
@@ -158,5 +245,62 @@ const std::vector<MessageCase> messageCases{
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Documents, Message, testing::ValuesIn(messageCases), ByName());
 // clang-format on
+
+std::set<std::string> provokedRows(const std::string &programName)
+{
+	std::set<std::string> rows;
+	TempDir dir;
+	Outcome success = runBuilt(SAMPLE_BINARY, {programName, "A"}, {}, dir.path());
+	EXPECT_TRUE(success.err.empty()) << success.err;
+	rows.insert(std::to_string(success.status) + " nothing");
+	for (const MessageCase &c : messageCases)
+		rows.insert("1 " + provokedLine(c.provoke, programName));
+#if !SAMPLE_TEST_DATA_LIMITS
+	rows.insert("1 " + allocationError.substr(0, allocationError.length() - 1));
+#endif
+	return rows;
+}
+
+struct ReadmeCase {
+	const char *name;
+	const char *path;
+};
+
+class ExitStatusTable : public testing::TestWithParam<ReadmeCase> {};
+
+TEST_P(ExitStatusTable, ListsWhatTheProgramPrintsWithItsStatusAndNothingElse)
+{
+	std::set<std::string> rows = readmeRows(GetParam().path);
+	ASSERT_FALSE(rows.empty()) << "no exit-status table found in " << GetParam().path;
+	EXPECT_EQ(rows, provokedRows("NAME"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Documents, ExitStatusTable, testing::Values(
+    ReadmeCase{"Readme", README},
+    ReadmeCase{"ReleaseReadme", ARCHIVE_README}),
+    ByName());
+// clang-format on
+
+TEST(ManPage, DiagnosticsListWhatTheProgramPrintsAndNothingElse)
+{
+	std::set<std::string> expected;
+	for (const std::string &row : provokedRows("name"))
+		if (row.rfind("1 ", 0) == 0)
+			expected.insert(row.substr(2));
+	std::vector<std::string> tags = manPageTags("DIAGNOSTICS");
+	EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()), expected);
+	EXPECT_EQ(tags.size(), expected.size()) << "a line stands twice";
+}
+
+TEST(ManPage, ExitStatusListsTheStatusesThatTheProgramReturns)
+{
+	std::set<std::string> expected;
+	for (const std::string &row : provokedRows("name"))
+		expected.insert(row.substr(0, row.find(' ')));
+	std::vector<std::string> tags = manPageTags("EXIT STATUS");
+	EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()), expected);
+	EXPECT_EQ(tags.size(), expected.size()) << "a status stands twice";
+}
 
 } // namespace sample_test
