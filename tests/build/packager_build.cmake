@@ -20,7 +20,9 @@ set(build "${WORK_DIR}/build")
 set(stage "${WORK_DIR}/stage")
 set(packager_words -O2 -g -DSAMPLE_PACKAGER_MARK=1 -fno-stack-protector -D_FORTIFY_SOURCE=2)
 list(JOIN packager_words " " cxxflags)
-set(map "${WORK_DIR}/sample.map")
+# A folder whose name holds a space, as a packager's path may.
+set(map "${WORK_DIR}/packager files/sample.map")
+file(MAKE_DIRECTORY "${WORK_DIR}/packager files")
 inner_configure(configure)
 # LDFLAGS reaches the link command's shell as it stands, so the path is
 # quoted there, as a packager quotes a path that may hold a space. The
