@@ -89,9 +89,28 @@ endif()
 if(fields MATCHES "\nDepends:" AND STATIC)
   string(APPEND failed "\n  depends on packages, though its program is static")
 endif()
+# The fields, whole: those above and no other.
+string(REGEX MATCHALL "(^|\n)[A-Za-z-]+:" names "${fields}")
+list(TRANSFORM names REPLACE "^\n?([A-Za-z-]+):$" "\\1")
+list(SORT names)
+set(expected_names Architecture Built-Using Description Installed-Size Maintainer Package
+                   Priority Section Version)
+if(NOT names STREQUAL expected_names)
+  string(APPEND failed "\n  has the fields ${names}, not ${expected_names}")
+endif()
 
 # Each entry as "mode owner path"; GNU tar's listing, which dpkg-deb shows.
 run("dpkg-deb --contents" "${WORK_DIR}" "${dpkg_deb}" --contents "${package}")
+# Installed-Size is what the files take, each counted in whole KiB.
+string(REGEX MATCHALL "(^|\n)-[^ ]+ +[^ ]+ +[0-9]+ " sizes "${out}")
+set(kibibytes 0)
+foreach(entry IN LISTS sizes)
+  string(REGEX REPLACE "^.* ([0-9]+) $" "\\1" size "${entry}")
+  math(EXPR kibibytes "${kibibytes} + (${size} + 1023) / 1024")
+endforeach()
+if(NOT fields MATCHES "\nInstalled-Size: ${kibibytes}\n")
+  string(APPEND failed "\n  does not give the ${kibibytes} KiB of its files as Installed-Size")
+endif()
 string(REGEX REPLACE " +[0-9]+ [-0-9]+ [:0-9]+ " " " listing "${out}")
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" listing "${listing}")
