@@ -2,6 +2,7 @@
 # and UndefinedBehaviorSanitizer, with their checking options built in.
 
 include_guard(GLOBAL)
+include(Probes)
 include(CheckCXXSourceCompiles)
 include(CMakePushCheckState)
 
@@ -11,9 +12,10 @@ set(sample_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=al
 cmake_push_check_state(RESET)
 list(JOIN sample_sanitizer_flags " " CMAKE_REQUIRED_FLAGS)
 set(CMAKE_REQUIRED_LINK_OPTIONS ${sample_sanitizer_flags})
-check_cxx_source_compiles("int main() { return 0; }" sample_have_sanitizers)
+sample_probe_result(have_sanitizers sanitizers ${sample_sanitizer_flags})
+check_cxx_source_compiles("int main() { return 0; }" ${have_sanitizers})
 cmake_pop_check_state()
-if(NOT sample_have_sanitizers)
+if(NOT ${have_sanitizers})
   string(REGEX MATCH "^[0-9]+" compiler_major "${CMAKE_CXX_COMPILER_VERSION}")
   message(FATAL_ERROR "The C++ compiler cannot build with ${sample_sanitizer_flags} "
                       "(on Debian the sanitizer runtimes come with g++, and "

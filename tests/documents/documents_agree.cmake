@@ -21,7 +21,10 @@
 #   - the README's table of processors has a row for x86-64 and one for
 #     each processor that has test- and release- presets, and no other;
 #     each row's archive, link and control-flow protection are what its
-#     presets set, and this tree's row is what this tree builds.
+#     presets set, and this tree's row is what this tree builds;
+#   - the table of presets in CONTRIBUTING.md has a row for each visible
+#     configure preset (the cross ones as test-ARCH and release-ARCH) and
+#     for the quick loop, and no other, each with its preset's folder.
 #
 # cmake -DFACTS=... -P documents_agree.cmake
 
@@ -352,6 +355,43 @@ elseif(STATIC AND NOT SANITIZE)
   if(at EQUAL -1)
     string(APPEND failed "\n  the README does not name this tree's archive, ${ARCHIVE}.tar.gz")
   endif()
+endif()
+
+# The table of presets in CONTRIBUTING.md, both ways.
+string(REGEX MATCH "\n\\| Preset \\| What it does \\|\n\\|---\\|---\\|\n(\\|[^\n]+\n)+" preset_table
+       "${contributing}")
+string(REGEX MATCHALL "\n\\| `[a-zA-Z-]+` \\|[^\n]+" preset_rows "${preset_table}")
+set(tabled "")
+foreach(row IN LISTS preset_rows)
+  string(REGEX REPLACE "^\n\\| `([a-zA-Z-]+)` \\|.*$" "\\1" preset_name "${row}")
+  list(APPEND tabled ${preset_name})
+  string(REPLACE "ARCH" "aarch64" example "${preset_name}")
+  if(NOT DEFINED preset_${example})
+    if(NOT preset_name STREQUAL "quick")
+      string(APPEND failed "\n  CONTRIBUTING.md's table of presets names ${preset_name}, which "
+             "CMakePresets.json does not define")
+    endif()
+    continue()
+  endif()
+  string(JSON folder ERROR_VARIABLE none GET "${presets}" configurePresets ${preset_${example}}
+         binaryDir)
+  string(REPLACE "\${sourceDir}/" "" folder "${folder}")
+  string(REPLACE "aarch64" "ARCH" folder "${folder}")
+  string(FIND "${row}" "`${folder}/`" at)
+  if(at EQUAL -1)
+    string(APPEND failed "\n  CONTRIBUTING.md does not give ${preset_name} its folder ${folder}/")
+  endif()
+endforeach()
+foreach(p RANGE ${last_preset})
+  string(JSON preset_name GET "${presets}" configurePresets ${p} name)
+  string(JSON hidden ERROR_VARIABLE visible GET "${presets}" configurePresets ${p} hidden)
+  string(REGEX REPLACE "^(test|release)-.+$" "\\1-ARCH" preset_name "${preset_name}")
+  if(NOT hidden STREQUAL "ON" AND NOT preset_name IN_LIST tabled)
+    string(APPEND failed "\n  CONTRIBUTING.md's table of presets leaves out ${preset_name}")
+  endif()
+endforeach()
+if(NOT "quick" IN_LIST tabled)
+  string(APPEND failed "\n  CONTRIBUTING.md's table of presets leaves out quick")
 endif()
 
 string(TOLOWER "${presets}" lower_presets)
