@@ -7,7 +7,9 @@
 # require the fixture whose cleanup, Skips.NoneInThisStrictRun, fails on
 # any skip of the run. Otherwise CTest counts the skip as a pass, and "100%
 # tests passed" hides it. A tree of the other strictness, configured
-# beside this one, must register its script tests the other way.
+# beside this one, must register its script tests the other way; and a
+# strict tree whose settings leave out a test that it could run must fail
+# its last check.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P skip_properties.cmake
 
@@ -117,6 +119,20 @@ run("configuring a tree with SAMPLE_REQUIRE_ALL=${other_strictness}" "${WORK_DIR
     "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${other_strictness}" "${CMAKE_COMMAND}"
     ${options} -S "${SOURCE_DIR}" -B "${WORK_DIR}/other" -DSAMPLE_BUILD_TESTS=ON)
 check_tree("${WORK_DIR}/other" ${other_strictness} TRUE)
+# A setting that leaves out a test the tree could run counts as a skip in
+# a strict tree: its last check fails and names the test.
+run("configuring a strict tree without the Debian package" "${WORK_DIR}"
+    "${CMAKE_COMMAND}" -E env SAMPLE_REQUIRE_ALL=ON "${CMAKE_COMMAND}" ${options}
+    -S "${SOURCE_DIR}" -B "${WORK_DIR}/no_package" -DSAMPLE_BUILD_TESTS=ON
+    -DSAMPLE_DEBIAN_PACKAGE=OFF)
+execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${WORK_DIR}/no_package/tests/facts.cmake"
+                        -P "${CMAKE_CURRENT_LIST_DIR}/no_skips.cmake"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+if(result EQUAL 0 OR NOT folded MATCHES "leave out Release\\.DebianPackageHoldsTheSameProgram")
+  string(APPEND failed "\n  the last check of a strict tree without the Debian package passed, "
+         "though the package's test is left out (${result}):\n${output}")
+endif()
 if(failed)
   message(FATAL_ERROR "A skip of these tests would count as a pass:${failed}")
 endif()

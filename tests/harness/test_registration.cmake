@@ -75,7 +75,6 @@ set(CTEST_CUSTOM_POST_TEST "\"@CMAKE_COMMAND@\" \"-DRECORD=@skip_record@\" -P \"
 ]])
 fact(SKIP_RECORD "${skip_record}")
 set(facts_file "${CMAKE_CURRENT_BINARY_DIR}/facts.cmake")
-file(GENERATE OUTPUT "${facts_file}" CONTENT "${facts}")
 
 # folder_labels(var [INNER_TREES]): in var, the labels of a test of the
 # calling folder: the folder's name, which says what the test guards, and
@@ -160,6 +159,27 @@ endif()
 if(emulator OR NOT SAMPLE_STATIC)
   leave_out(test_own_root "the case of the file system's root")
 endif()
+# What a setting of this tree leaves out, where the tree could run it: in
+# a strict tree that counts as a skip, as a preset that lost a setting
+# would otherwise drop whole tests without a word.
+set(left_out_by_settings "")
+if(NOT SAMPLE_SANITIZE)
+  if(NOT SAMPLE_STATIC AND NOT emulator)
+    list(APPEND left_out_by_settings "the case of the file system's root (SAMPLE_STATIC=OFF)")
+  endif()
+  if(NOT SAMPLE_DEBIAN_PACKAGE)
+    set(by_package Release.DebianPackageHoldsTheSameProgramAndSatisfiesLintian)
+    if(NOT emulator AND NOT SAMPLE_FUZZ)
+      string(APPEND by_package " and Register.EveryEntryAppliesAndNamesChecksThatExist")
+    endif()
+    list(APPEND left_out_by_settings "${by_package} (SAMPLE_DEBIAN_PACKAGE=OFF)")
+  endif()
+endif()
+list(JOIN left_out_by_settings "; " left_out_by_settings)
+fact(LEFT_OUT_BY_SETTINGS "${left_out_by_settings}")
+if(NOT left_out_by_settings STREQUAL "")
+  message(STATUS "Left out by this tree's settings: ${left_out_by_settings}.")
+endif()
 if(left_out)
   list(JOIN left_out ", " left_out)
   if(emulator)
@@ -213,3 +233,6 @@ function(add_program_test name)
                              SAMPLE_TEST_DATA_LIMITS=${test_data_limits} ${ARGN})
   add_dependencies(${name} sample)
 endfunction()
+
+# Written once every fact is known.
+file(GENERATE OUTPUT "${facts_file}" CONTENT "${facts}")
