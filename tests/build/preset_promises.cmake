@@ -1,0 +1,92 @@
+# Reads what the preset PRESET, through which this tree was configured,
+# promises in its displayName, and expects what the tree built to keep it,
+# both ways: warnings as errors exactly where it says so (-Werror on the
+# program's compile command), AddressSanitizer and UndefinedBehaviorSanitizer
+# likewise, the compiler that it names, a dynamic program where it says so,
+# emulation and the processor that it names, and the fuzz targets.
+#
+# cmake -DFACTS=... -DPRESET=... -P preset_promises.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+require(PRESET)
+
+file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
+string(JSON count LENGTH "${presets}" configurePresets)
+math(EXPR last "${count} - 1")
+set(promise "")
+foreach(p RANGE ${last})
+  string(JSON name GET "${presets}" configurePresets ${p} name)
+  if(name STREQUAL PRESET)
+    string(JSON promise GET "${presets}" configurePresets ${p} displayName)
+  endif()
+endforeach()
+if(promise STREQUAL "")
+  message(FATAL_ERROR "CMakePresets.json has no preset ${PRESET} with a displayName")
+endif()
+
+file(READ "${COMPILE_COMMANDS}" json)
+string(JSON entries LENGTH "${json}")
+math(EXPR last "${entries} - 1")
+set(command "")
+foreach(e RANGE ${last})
+  string(JSON file GET "${json}" ${e} file)
+  if(file MATCHES "/sample\\.cpp$")
+    string(JSON command GET "${json}" ${e} command)
+    break()
+  endif()
+endforeach()
+if(command STREQUAL "")
+  message(FATAL_ERROR "${COMPILE_COMMANDS} has no compile of sample.cpp")
+endif()
+
+set(failed "")
+# promised(words property what): the displayName says words exactly where
+# property holds.
+function(promised words property what)
+  string(FIND "${promise}" "${words}" at)
+  if(at EQUAL -1 AND property)
+    string(APPEND failed "\n  the tree ${what}, which \"${promise}\" does not promise")
+  elseif(NOT at EQUAL -1 AND NOT property)
+    string(APPEND failed "\n  \"${promise}\" promises ${words}, but the tree does not keep it")
+  endif()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+
+# holds(var text regex): var is TRUE where text matches regex.
+function(holds var text regex)
+  if(text MATCHES "${regex}")
+    set(${var} TRUE PARENT_SCOPE)
+  else()
+    set(${var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+holds(werror " ${command} " " -Werror ")
+promised("warnings as errors" ${werror} "makes warnings errors")
+holds(sanitized " ${command} " " -fsanitize=address,undefined ")
+promised("ASan and UBSan" ${sanitized} "builds under ASan and UBSan")
+holds(dynamic "${STATIC}" "^(OFF|FALSE|0|)$")
+promised("dynamic" ${dynamic} "links a dynamic program")
+holds(emulated "${EMULATOR}" ".")
+promised("under emulation" ${emulated} "runs the tests under emulation")
+if(EXISTS "${BUILD_DIR}/fuzz/fuzz_function_A" AND EXISTS "${BUILD_DIR}/fuzz/fuzz_function_B")
+  set(fuzzing TRUE)
+else()
+  set(fuzzing FALSE)
+endif()
+promised("the fuzz targets" ${fuzzing} "builds the fuzz targets")
+# The compiler and the processor, where the preset names them.
+if(promise MATCHES "\\(g\\+\\+" AND NOT CXX_COMPILER_ID STREQUAL "GNU")
+  string(APPEND failed "\n  \"${promise}\" names g++, but the tree compiles with ${CXX_COMPILER_ID}")
+endif()
+if(promise MATCHES "\\(clang\\+\\+" AND NOT CXX_COMPILER_ID STREQUAL "Clang")
+  string(APPEND failed "\n  \"${promise}\" names clang++, but the tree compiles with "
+         "${CXX_COMPILER_ID}")
+endif()
+if(promise MATCHES "^([a-z0-9_]+): " AND NOT CMAKE_MATCH_1 STREQUAL PROCESSOR)
+  string(APPEND failed "\n  \"${promise}\" names ${CMAKE_MATCH_1}, but the tree is for ${PROCESSOR}")
+endif()
+
+if(failed)
+  message(FATAL_ERROR "The tree does not build what its preset ${PRESET} promises:${failed}")
+endif()
