@@ -129,7 +129,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${WORK_DIR}/no_package/tests
                         -P "${CMAKE_CURRENT_LIST_DIR}/no_skips.cmake"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 string(REGEX REPLACE "[ \n]+" " " folded "${output}")
-if(result EQUAL 0 OR NOT folded MATCHES "leave out Release\\.DebianPackageHoldsTheSameProgram")
+if(result EQUAL 0 OR NOT folded MATCHES "leave out .*Release\\.DebianPackageHoldsTheSameProgram")
   string(APPEND failed "\n  the last check of a strict tree without the Debian package passed, "
          "though the package's test is left out (${result}):\n${output}")
 endif()

@@ -156,6 +156,11 @@ foreach(index RANGE ${last})
   endif()
 endforeach()
 
+# The register's check runs only in the trees that register every check
+# that an entry names: native, static, plain and with the package.
+if(NOT EMULATOR STREQUAL "" OR NOT STATIC OR SANITIZE OR FUZZ OR NOT DEBIAN_PACKAGE)
+  list(APPEND registering breaks)
+endif()
 foreach(folder IN LISTS folders)
   if(NOT folder IN_LIST registering)
     string(APPEND failed "\n  tests/${folder}/ registers no test of this tree")
