@@ -48,7 +48,15 @@ file(MAKE_DIRECTORY "${WORK_DIR}/archive" "${WORK_DIR}/package")
 run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
     "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
 set(package "${WORK_DIR}/${DEB_NAME}")
-run("sha256sum -c" "${WORK_DIR}" sha256sum --check --strict "${DEB_NAME}.sha256")
+# The package's README's checksum command, as written, beside the package.
+file(READ "${DEB_README}" deb_readme)
+if(NOT deb_readme MATCHES "\n    (sha256sum -c [^\n]+)\n")
+  message(FATAL_ERROR "the package's README shows no checksum command")
+endif()
+run("${CMAKE_MATCH_1}" "${WORK_DIR}" sh -c "${CMAKE_MATCH_1}")
+if(NOT out STREQUAL "${DEB_NAME}: OK\n")
+  message(FATAL_ERROR "the package's README's checksum command, beside the package, says ${out}")
+endif()
 
 set(failed "")
 run("dpkg-deb --field" "${WORK_DIR}" "${dpkg_deb}" --field "${package}")
