@@ -9,7 +9,7 @@
 #     its script stands there or in harness/, which the others share; a
 #     GoogleTest case's, that of its test program in the build tree;
 #   - a script test that works in a folder of its own (WORK_DIR) and whose
-#     script configures, builds, installs or packs a tree carries
+#     script configures, builds, installs, packs or clones a tree carries
 #     inner-trees, which the quick loop leaves out, and no other test does.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
@@ -145,7 +145,7 @@ foreach(index RANGE ${last})
     endif()
     file(READ "${script}" script_text)
     if(work_dir AND script_text MATCHES
-       "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
+       "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|clone_tree\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
       set(makes_trees TRUE)
     endif()
   endif()

@@ -80,7 +80,7 @@ set(facts_file "${CMAKE_CURRENT_BINARY_DIR}/facts.cmake")
 # folder_labels(var [INNER_TREES]): in var, the labels of a test of the
 # calling folder: the folder's name, which says what the test guards, and
 # with INNER_TREES also inner-trees, for a test that configures, builds,
-# installs or packs a tree, which the quick loop leaves out.
+# installs, packs or clones a tree, which the quick loop leaves out.
 function(folder_labels var)
   get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   set(labels ${folder})
