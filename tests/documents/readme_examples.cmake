@@ -145,7 +145,7 @@ if(NOT printed STREQUAL "${key_bytes}\n")
          "bytes ${printed}")
 endif()
 
-foreach(document IN ITEMS "${README}" "${ARCHIVE_README}")
+foreach(document IN ITEMS "${README}" "${ARCHIVE_README}" "${DEB_README}")
   file(COPY_FILE "${WORK_DIR}/example_output" "${root_of_${document}}/encrypted_output.txt")
   code("${document}" "(perl -e 'my @k[^\n]+)" check)
   example("${document}" "${check}" printed)
