@@ -40,6 +40,20 @@ function(pattern_given function pattern)
   endif()
 endfunction()
 
+# remove_listed(list): removes the folders that the file list names, one a
+# line, and the list itself, whatever a run that failed left: a list that
+# is empty, missing, or names folders that are gone.
+function(remove_listed list)
+  if(NOT EXISTS "${list}")
+    return()
+  endif()
+  file(STRINGS "${list}" folders)
+  foreach(folder IN LISTS folders)
+    file(REMOVE_RECURSE "${folder}")
+  endforeach()
+  file(REMOVE "${list}")
+endfunction()
+
 # run(what dir command...): runs the command in dir and stops on a failure,
 # with its output; its standard output is left in `out`. A word of the
 # command that holds a list stays whole, which ARGN would split again.

@@ -21,10 +21,7 @@ string(STRIP "${out}" commit_time)
 
 # The folders made outside WORK_DIR are listed in it, so that a run that
 # failed leaves them only until the next one.
-if(EXISTS "${WORK_DIR}/outside")
-  file(STRINGS "${WORK_DIR}/outside" outside)
-  file(REMOVE_RECURSE ${outside})
-endif()
+remove_listed("${WORK_DIR}/outside")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(TOUCH "${WORK_DIR}/outside")
@@ -88,8 +85,8 @@ compare("${reference}" ${archives})
 if(NOT DEB_NAME STREQUAL "")
   compare("${reference_package}" ${packages})
 endif()
-file(STRINGS "${WORK_DIR}/outside" outside)
-file(REMOVE_RECURSE ${outside} "${WORK_DIR}")
+remove_listed("${WORK_DIR}/outside")
+file(REMOVE_RECURSE "${WORK_DIR}")
 
 if(skipped)
   list(JOIN skipped ", and " skipped)
