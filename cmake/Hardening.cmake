@@ -67,8 +67,13 @@ target_link_options(sample_hardening INTERFACE
   LINKER:-z,relro,-z,now LINKER:-z,noexecstack)
 
 # AddressSanitizer checks the same calls more closely, and glibc's fortified
-# variants would take them out of its sight.
-if(NOT SAMPLE_SANITIZE AND NOT SAMPLE_FORTIFY_LEVEL EQUAL 0)
+# variants would take them out of its sight. Only the optimised build types
+# apply the level, so only they probe for it and stop where it fails.
+set(sample_fortified_build_type FALSE)
+if(CMAKE_CONFIGURATION_TYPES OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(sample_fortified_build_type TRUE)
+endif()
+if(NOT SAMPLE_SANITIZE AND NOT SAMPLE_FORTIFY_LEVEL EQUAL 0 AND sample_fortified_build_type)
   # glibc quietly caps _FORTIFY_SOURCE at what it supports, so the level
   # asked for must be the one that the C library applies.
   set(level ${SAMPLE_FORTIFY_LEVEL})

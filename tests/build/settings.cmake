@@ -70,7 +70,8 @@ elseif(CASE STREQUAL "toolchain-limits")
   # lacks what the word needs, and each stop must name the setting that
   # works for what is missing.
   if(PROCESSOR STREQUAL "x86_64" AND EMULATOR STREQUAL "")
-    foreach(refused IN ITEMS "-static-pie" "-static-pie|-static" "-fcf-protection")
+    foreach(refused IN ITEMS "-static-pie" "-static-pie|-static" "-fcf-protection"
+                             "-D_FORTIFY_SOURCE=3")
       string(MAKE_C_IDENTIFIER "${refused}" name)
       set(compiler_${name} "${WORK_DIR}/refusing${name}")
       file(WRITE "${compiler_${name}}" "#!/bin/sh
@@ -88,6 +89,23 @@ exec '${CXX_COMPILER}' \"$@\"
                      -DSAMPLE_PACK_RELOCATIONS=OFF)
     expect_stop(SAYS "does not accept -fcf-protection; configure with -DSAMPLE_CONTROL_FLOW_PROTECTION=OFF"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__fcf_protection}")
+    # A C library that stops at level 2 stops an optimised build, and no
+    # other, which never applies the level.
+    expect_stop(SAYS "does not honour _FORTIFY_SOURCE=3; configure with -DSAMPLE_FORTIFY_LEVEL=2"
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__D_FORTIFY_SOURCE_3}"
+                     -DCMAKE_BUILD_TYPE=Release)
+    foreach(build_type IN ITEMS None Debug)
+      file(REMOVE_RECURSE "${build}")
+      execute_process(COMMAND ${configure} -S "${SOURCE_DIR}" -B "${build}"
+                              "-DCMAKE_CXX_COMPILER=${compiler__D_FORTIFY_SOURCE_3}"
+                              "-DCMAKE_BUILD_TYPE=${build_type}"
+                      WORKING_DIRECTORY "${WORK_DIR}"
+                      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+      if(NOT result EQUAL 0)
+        string(APPEND failed "\n  a ${build_type} build stops over a fortify level that it never "
+               "applies:\n${output}")
+      endif()
+    endforeach()
   endif()
   # What each processor's toolchain, as Debian packages it, cannot do.
   if(PROCESSOR MATCHES "^(armhf|riscv64|ppc64le|s390x|mips64el)$")
