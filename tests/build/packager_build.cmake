@@ -1,8 +1,9 @@
 # Builds the project as the README's packagers' section says a
 # distribution does: build type None, a prefix of /usr, the GNU install
 # directories set to places of the packager's own, a dynamic program, and
-# CXXFLAGS and LDFLAGS from the environment at the first configure. Then
-# expects, in the compile command of sample.cpp, the packager's words in
+# CXXFLAGS, CPPFLAGS and LDFLAGS from the environment at the first
+# configure. Then expects, in the compile command of sample.cpp, the
+# packager's words (CPPFLAGS after CXXFLAGS, as debhelper passes them) in
 # their order and before the project's hardening, which follows them and
 # so wins (the packager's -fno-stack-protector is undone); no optimisation
 # and no _FORTIFY_SOURCE but the packager's; the link to have taken
@@ -18,8 +19,13 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 set(stage "${WORK_DIR}/stage")
-set(packager_words -O2 -g -DSAMPLE_PACKAGER_MARK=1 -fno-stack-protector -D_FORTIFY_SOURCE=2)
-list(JOIN packager_words " " cxxflags)
+# dpkg-buildflags puts _FORTIFY_SOURCE in CPPFLAGS, which debhelper adds
+# after CXXFLAGS.
+set(cxxflags_words -O2 -g -DSAMPLE_PACKAGER_MARK=1 -fno-stack-protector)
+set(cppflags_words -D_FORTIFY_SOURCE=2)
+set(packager_words ${cxxflags_words} ${cppflags_words})
+list(JOIN cxxflags_words " " cxxflags)
+list(JOIN cppflags_words " " cppflags)
 # A folder whose name holds a space, as a packager's path may.
 set(map "${WORK_DIR}/packager files/sample.map")
 file(MAKE_DIRECTORY "${WORK_DIR}/packager files")
@@ -29,7 +35,7 @@ inner_configure(configure)
 # test tree's own settings, which inner_configure gives, make a static
 # build with a package; a dynamic one turns off what needs it.
 run("the packager's configure" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
-    "CXXFLAGS=${cxxflags}" "LDFLAGS=-Wl,-Map='${map}'"
+    "CXXFLAGS=${cxxflags}" "CPPFLAGS=${cppflags}" "LDFLAGS=-Wl,-Map='${map}'"
     ${configure} -S "${SOURCE_DIR}" -B "${build}" -DCMAKE_BUILD_TYPE=None
     -DCMAKE_INSTALL_PREFIX=/usr -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=OFF
     -DSAMPLE_DEBIAN_PACKAGE=OFF -DCMAKE_INSTALL_BINDIR=games
