@@ -1,8 +1,9 @@
 # Run by CPack on the staged files before it archives them, so that two
 # packagings of one commit give the same archive: every entry gets the time
 # of SOURCE_DATE_EPOCH, or when that is unset, of the source's last commit,
-# and a mode that does not depend on the packager's umask. Where neither
-# gives a time, as in a source export, packaging stops and says to set
+# which a `git archive` export records in packaging/commit-time, and a mode
+# that does not depend on the packager's umask. Where none gives a time, as
+# in a copy of the files, packaging stops and says to set
 # SOURCE_DATE_EPOCH.
 
 cmake_policy(VERSION 3.25)
@@ -39,10 +40,20 @@ else()
     endif()
   endif()
   set(origin "the last commit")
+  # git archive writes the commit's time into this file (export-subst, in
+  # .gitattributes); a checkout holds the placeholder.
+  if(epoch STREQUAL "" AND EXISTS "${CPACK_SAMPLE_SOURCE_DIR}/packaging/commit-time")
+    file(STRINGS "${CPACK_SAMPLE_SOURCE_DIR}/packaging/commit-time" recorded LIMIT_COUNT 1)
+    if(recorded MATCHES "^[0-9]+$")
+      set(epoch "${recorded}")
+      set(origin "the commit, as the export records it")
+    endif()
+  endif()
 endif()
 
 if(epoch STREQUAL "")
-  message(FATAL_ERROR "SOURCE_DATE_EPOCH is unset and git gives no commit time for "
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is unset and neither git nor an export's "
+                      "packaging/commit-time gives a commit time for "
                       "${CPACK_SAMPLE_SOURCE_DIR}, so the archive's entries have no time that a "
                       "later packaging would repeat; set SOURCE_DATE_EPOCH, for example to the "
                       "commit's time (git log -1 --format=%ct).")

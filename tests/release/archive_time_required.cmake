@@ -1,7 +1,8 @@
-# Packs a source export (`git archive`, no .git) of the tree as it stands
+# Packs a copy of the tracked files of the tree as it stands, without .git
+# and without the commit time that a `git archive` export records, and
 # without SOURCE_DATE_EPOCH, where nothing gives the archive's entries a
 # time: packaging must stop, make no archive and say to set
-# SOURCE_DATE_EPOCH. With it set, the same export packs at that time.
+# SOURCE_DATE_EPOCH. With it set, the same copy packs at that time.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P archive_time_required.cmake
 
@@ -11,7 +12,9 @@ require(WORK_DIR)
 tree_as_it_stands(commit)
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(exported "${WORK_DIR}/export")
-export_tree(${commit} "${exported}")
+# A copy, as an export would be if git wrote no time into it.
+clone_tree(${commit} "${exported}")
+file(REMOVE_RECURSE "${exported}/.git")
 set(archive "${exported}/build-${RELEASE_PRESET}/${ARCHIVE}.tar.gz")
 
 run("configuring ${RELEASE_PRESET}" "${exported}" "${CMAKE_COMMAND}" --preset ${RELEASE_PRESET})
@@ -25,7 +28,7 @@ string(REGEX REPLACE "[ \n]+" " " folded "${output}")
 if(result EQUAL 0 OR EXISTS "${archive}")
   message(FATAL_ERROR "packing the export without SOURCE_DATE_EPOCH made an archive:\n${output}")
 endif()
-if(NOT folded MATCHES "git gives no commit time for .* set SOURCE_DATE_EPOCH")
+if(NOT folded MATCHES "gives a commit time for .* set SOURCE_DATE_EPOCH")
   message(FATAL_ERROR "packing the export without SOURCE_DATE_EPOCH did not say to set it:\n"
                       "${output}")
 endif()

@@ -2,9 +2,10 @@
 # three times, and requires byte-identical archives, whose every entry has
 # the time of the commit, and byte-identical Debian packages: from a clone,
 # as the current user; from a second clone, as uid 65534 when run as root;
-# and from a source export (`git archive`, no .git) with SOURCE_DATE_EPOCH
-# set to the commit's time. SOURCE_DATE_EPOCH is unset for the clones, so
-# their files take the time of the commit. What else may vary between two
+# and from a source export (`git archive`, no .git), as the README's
+# release section alone says to pack it. SOURCE_DATE_EPOCH is unset for
+# all three, so their files take the time of the commit, which the export
+# records in packaging/commit-time. What else may vary between two
 # packagings (the path, the clock, the umask, the file system's order, the
 # locale, the time zone and more) is reprotest's to vary, which CI runs on
 # the native release; only the packer's user is left to this test, as
@@ -63,11 +64,10 @@ endif()
 list(APPEND archives "${archive}")
 list(APPEND packages "${package}")
 
-# An export has no commit to read a time from, so its packer gives the
-# commit's time as SOURCE_DATE_EPOCH.
+# An export has no commit to read, but records the commit's time.
 set(exported "${WORK_DIR}/export")
 export_tree(${commit} "${exported}")
-release_steps("${exported}" 022 "SOURCE_DATE_EPOCH=${commit_time}")
+release_steps("${exported}" 022)
 list(APPEND archives "${archive}")
 list(APPEND packages "${package}")
 
