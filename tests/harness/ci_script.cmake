@@ -2,7 +2,8 @@
 # strict (SAMPLE_REQUIRE_ALL exported before any group starts), every
 # group that it defines run and none that it does not, a cross group for
 # each processor that has a test- preset and none other, and every
-# workflow configured afresh.
+# workflow configured afresh; and CONTRIBUTING.md lists, before the
+# command, exactly the packages that it installs.
 #
 # cmake -DFACTS=... -P ci_script.cmake
 
@@ -63,6 +64,35 @@ foreach(workflow IN LISTS workflows)
     string(APPEND failed "\n  .ci/run runs \"${workflow}\" on an earlier run's cache")
   endif()
 endforeach()
+# The packages, as require_packages takes them, against CONTRIBUTING's
+# list, which stands between "each of these packages" and the blank line
+# after it.
+# Continued lines joined, each call of require_packages stands on one.
+string(REPLACE "\\\n" " " joined "${script}")
+string(REGEX MATCHALL "\nrequire_packages [^\n]*" requires "${joined}")
+set(installed "")
+foreach(require IN LISTS requires)
+  string(REGEX REPLACE "[ \t\n\\]+" ";" words "${require}")
+  list(FILTER words EXCLUDE REGEX "^(require_packages|)$|\\$")
+  list(APPEND installed ${words})
+endforeach()
+file(READ "${SOURCE_DIR}/CONTRIBUTING.md" contributing)
+if(NOT contributing MATCHES "each of these packages[^\n]*\n[^\n]*\n\n(([^\n]+\n)+)\n")
+  message(FATAL_ERROR "CONTRIBUTING.md lists no packages that .ci/run installs")
+endif()
+string(REGEX REPLACE "[ \n]+" ";" listed_packages "${CMAKE_MATCH_1}")
+list(FILTER listed_packages EXCLUDE REGEX "^$")
+list(SORT installed)
+list(SORT listed_packages)
+if(NOT installed STREQUAL listed_packages)
+  string(APPEND failed "\n  CONTRIBUTING.md lists the packages ${listed_packages}, but .ci/run "
+         "installs ${installed}")
+endif()
+if(NOT script MATCHES "if \\[\\[ -n \\$\\{CI:-\\} \\]\\] && ! dpkg-query -W sample")
+  string(APPEND failed "\n  .ci/run installs the package where CI is not set, or over an "
+         "installed sample")
+endif()
+
 if(failed)
   message(FATAL_ERROR "CI does not run what it promises:${failed}")
 endif()
