@@ -150,7 +150,9 @@ To install, copy both under a prefix such as `/usr/local` (as root):
     install -D -m 0755 bin/sample /usr/local/bin/sample
     install -D -m 0644 share/man/man1/sample.1 /usr/local/share/man/man1/sample.1
 
-and to uninstall, remove the two files again.]=])
+and to uninstall, remove those two files again (as root):
+
+    rm -f /usr/local/bin/sample /usr/local/share/man/man1/sample.1]=])
 sample_release_readme("${PROJECT_BINARY_DIR}/packaging/archive/README.md" ./bin/sample)
 set(sample_release_file "${sample_deb_name}")
 set(sample_readme_layout [=[The package installs the program as `/usr/bin/sample` and its man
