@@ -24,7 +24,13 @@
 #     presets set, and this tree's row is what this tree builds;
 #   - the table of presets in CONTRIBUTING.md has a row for each visible
 #     configure preset (the cross ones as test-ARCH and release-ARCH) and
-#     for the quick loop, and no other, each with its preset's folder.
+#     for the quick loop, and no other, each with its preset's folder, and
+#     each preset's displayName names the folder of its tree, if any;
+#   - in their prose, the documents name only settings and properties that
+#     the build declares, only files that the tree holds, only the shipped
+#     key text and the examples' other one, and each fact that they state
+#     in several places, or that a file of the tree also states, the same
+#     in every one of them (repeated below, each with its places).
 #
 # cmake -DFACTS=... -P documents_agree.cmake
 
@@ -392,6 +398,187 @@ foreach(p RANGE ${last_preset})
 endforeach()
 if(NOT "quick" IN_LIST tabled)
   string(APPEND failed "\n  CONTRIBUTING.md's table of presets leaves out quick")
+endif()
+
+# Each preset's displayName, where it names a folder, names its tree's.
+foreach(kind IN ITEMS configurePresets buildPresets testPresets)
+  string(JSON kind_count ERROR_VARIABLE none LENGTH "${presets}" ${kind})
+  if(NOT none STREQUAL "NOTFOUND")
+    continue()
+  endif()
+  math(EXPR last_of_kind "${kind_count} - 1")
+  foreach(p RANGE ${last_of_kind})
+    string(JSON preset_name GET "${presets}" ${kind} ${p} name)
+    string(JSON shown ERROR_VARIABLE no_name GET "${presets}" ${kind} ${p} displayName)
+    if(NOT no_name STREQUAL "NOTFOUND" OR NOT shown MATCHES "(build[-a-z0-9]*)/")
+      continue()
+    endif()
+    set(named_folder "${CMAKE_MATCH_1}")
+    set(configure_name "${preset_name}")
+    if(NOT kind STREQUAL "configurePresets")
+      string(JSON configure_name ERROR_VARIABLE inherited GET "${presets}" ${kind} ${p}
+             configurePreset)
+    endif()
+    if(DEFINED preset_${configure_name})
+      string(JSON folder ERROR_VARIABLE no_dir GET "${presets}" configurePresets
+             ${preset_${configure_name}} binaryDir)
+      string(REPLACE "\${sourceDir}/" "" folder "${folder}")
+      if(NOT folder STREQUAL named_folder)
+        string(APPEND failed "\n  the preset ${preset_name} says \"${shown}\", but its tree is "
+               "${folder}/")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+# The documents' prose.
+set(prose_documents README.md CONTRIBUTING.md DESIGN.md sample.1.in packaging/README.md.in)
+set(prose "")
+foreach(document IN LISTS prose_documents)
+  file(READ "${SOURCE_DIR}/${document}" text_of_${document})
+  string(APPEND prose "${text_of_${document}}")
+endforeach()
+# Settings, and the properties that the modules publish to the tests.
+file(GLOB all_modules "${SOURCE_DIR}/cmake/*.cmake")
+set(properties "")
+foreach(module IN LISTS all_modules)
+  file(STRINGS "${module}" lines REGEX "set_target_properties\\(.* SAMPLE_[A-Z_]+ ")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "SAMPLE_[A-Z_]+" names "${line}")
+    list(APPEND properties ${names})
+  endforeach()
+endforeach()
+string(REGEX MATCHALL "SAMPLE_[A-Z0-9_]+" named_settings "${prose}")
+list(REMOVE_DUPLICATES named_settings)
+string(REGEX MATCHALL "-D(SAMPLE_[A-Z0-9_]+)=" given_settings "${prose}")
+list(TRANSFORM given_settings REPLACE "^-D(.*)=$" "\\1")
+foreach(name IN LISTS given_settings)
+  if(NOT name IN_LIST declared)
+    string(APPEND failed "\n  the documents give -D${name}, which is no setting of the build")
+  endif()
+endforeach()
+foreach(name IN LISTS named_settings)
+  if(NOT name IN_LIST declared AND NOT name IN_LIST properties)
+    string(APPEND failed "\n  the documents name ${name}, which the build neither declares nor "
+           "publishes")
+  endif()
+endforeach()
+# Files: a path in backquotes from a folder of the tree, or a bare name
+# with a source's extension, stands in the tree; placeholders aside.
+string(REGEX MATCHALL "`[^` \n]+`" quoted "${prose}")
+list(REMOVE_DUPLICATES quoted)
+file(GLOB_RECURSE tracked_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+list(FILTER tracked_files EXCLUDE REGEX "^(build[^/]*|\\.git)/")
+set(tracked_names "")
+foreach(file IN LISTS tracked_files)
+  get_filename_component(file_name "${file}" NAME)
+  list(APPEND tracked_names "${file_name}")
+endforeach()
+foreach(token IN LISTS quoted)
+  string(REGEX REPLACE "^`(.*)`$" "\\1" path "${token}")
+  if(path MATCHES "[*<>]|NAME|ARCH|TRIPLET|\\.\\.\\.")
+    continue()
+  endif()
+  if(path MATCHES "^(cmake|tests|packaging|bench|fuzz|sanitize|\\.ci)(/.*)?$")
+    string(REGEX REPLACE "/$" "" path "${path}")
+    if(NOT EXISTS "${SOURCE_DIR}/${path}")
+      string(APPEND failed "\n  the documents name ${path}, which the tree does not hold")
+    endif()
+  elseif(path MATCHES "^[A-Za-z0-9_.-]+\\.(cmake|cpp|h|c|md|in|json|py|pl)$")
+    if(NOT path IN_LIST tracked_names AND NOT EXISTS "${BUILD_DIR}/${path}")
+      string(APPEND failed "\n  the documents name ${path}, which the tree does not hold")
+    endif()
+  endif()
+endforeach()
+# What a command in the prose shows of this tree's folder.
+string(REGEX MATCHALL "`man build/[^`]+`" man_commands "${prose}")
+foreach(command IN LISTS man_commands)
+  string(REGEX REPLACE "^`man build/([^`]+)`$" "\\1" page "${command}")
+  if(NOT EXISTS "${BUILD_DIR}/${page}")
+    string(APPEND failed "\n  the documents show ${command}, but a tree holds no ${page}")
+  endif()
+endforeach()
+# Key texts: the shipped one, and the other that the examples build with.
+string(REPEAT "[0-9a-f]" 32 key_digits)
+string(REGEX MATCHALL "[^0-9a-f]${key_digits}[^0-9a-f]" keys "${prose}")
+if(keys STREQUAL "")
+  message(FATAL_ERROR "the documents give no key text; their prose was misread")
+endif()
+foreach(key IN LISTS keys)
+  string(REGEX REPLACE "^.(.*).$" "\\1" key "${key}")
+  if(NOT key STREQUAL SHIPPED_KEY AND NOT key STREQUAL "1032547698badcfe0123456789abcdef")
+    string(APPEND failed "\n  the documents give the key text ${key}, which is neither the "
+           "shipped one nor the examples' other")
+  endif()
+endforeach()
+
+# repeated(what [FILE REGEX]...): each REGEX captures the fact in its
+# FILE, a path from the top of the tree, once at least; every capture is
+# the same.
+function(repeated what)
+  set(values "")
+  set(places "")
+  set(arguments ${ARGN})
+  list(LENGTH arguments count)
+  math(EXPR last_pair "${count} - 1")
+  foreach(i RANGE 0 ${last_pair} 2)
+    math(EXPR j "${i} + 1")
+    list(GET arguments ${i} file)
+    list(GET arguments ${j} regex)
+    file(READ "${SOURCE_DIR}/${file}" text)
+    string(REGEX REPLACE "[ \n]+" " " text "${text}")
+    string(REGEX MATCHALL "${regex}" found "${text}")
+    if(found STREQUAL "")
+      string(APPEND failed "\n  ${file} does not state ${what} as ${regex}")
+      continue()
+    endif()
+    foreach(match IN LISTS found)
+      string(REGEX MATCH "${regex}" value "${match}")
+      set(value "${CMAKE_MATCH_1}")
+      list(APPEND values "${value}")
+      list(APPEND places "${file}: ${value}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES values)
+  list(LENGTH values distinct)
+  if(distinct GREATER 1)
+    list(JOIN places ", " places)
+    string(APPEND failed "\n  ${what} differs: ${places}")
+  endif()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+repeated("the start-up's data limit"
+         README.md "about ([0-9]+) KiB for the static binary"
+         sample.1.in "([0-9]+) KiB for the static binary")
+repeated("the fuzzing time in CI"
+         CONTRIBUTING.md "each fuzz target for ([0-9]+) seconds"
+         .ci/run "-max_total_time=([0-9]+) -timeout")
+repeated("the block of the XOR"
+         DESIGN.md "in blocks of ([0-9]+) bytes"
+         sample.cpp "blockLength = ([0-9]+);")
+repeated("the sweep of data limits"
+         CONTRIBUTING.md "from there up to ([0-9]+) KiB more"
+         tests/program/end_to_end_tests.cpp "limit <= floor \\+ ([0-9]+) \\* KiB")
+repeated("the default fortify level"
+         README.md "MinSizeRel add `-D_FORTIFY_SOURCE=([0-9])`"
+         DESIGN.md "`-D_FORTIFY_SOURCE=([0-9])`"
+         cmake/Options.cmake "set\\(SAMPLE_FORTIFY_LEVEL ([0-9]) CACHE")
+# The errors that the fault injection tries, as CONTRIBUTING.md lists them.
+string(REGEX REPLACE "[ \n]+" " " contributing_text "${contributing}")
+if(NOT contributing_text MATCHES "through `strace --inject`, with ([^.]+)\\.")
+  string(APPEND failed "\n  CONTRIBUTING.md does not list the errors that the fault injection tries")
+else()
+  string(REGEX MATCHALL "E[A-Z]+" listed_errors "${CMAKE_MATCH_1}")
+  file(READ "${SOURCE_DIR}/tests/program/fault_injection_tests.cpp" injection)
+  string(REGEX MATCHALL "\"E[A-Z]+\"" injected "${injection}")
+  list(TRANSFORM injected REPLACE "\"" "")
+  list(REMOVE_DUPLICATES injected)
+  list(SORT listed_errors)
+  list(SORT injected)
+  if(NOT listed_errors STREQUAL injected)
+    string(APPEND failed "\n  CONTRIBUTING.md lists the injected errors ${listed_errors}, but "
+           "the fault injection tries ${injected}")
+  endif()
 endif()
 
 string(TOLOWER "${presets}" lower_presets)
