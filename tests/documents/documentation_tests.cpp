@@ -94,9 +94,8 @@ std::set<std::string> readmeMessages(const std::string &readme)
 	return messages;
 }
 
-// The lines of the man page's DIAGNOSTICS section as groff renders it,
-// without their indent.
-std::set<std::string> manPageDiagnostics()
+// The man page as groff renders it, in lines long enough to hold any.
+std::string renderedManPage()
 {
 	TempDir dir;
 	const char *path = std::getenv("PATH");
@@ -104,9 +103,16 @@ std::set<std::string> manPageDiagnostics()
 	    run(GROFF_EXECUTABLE, {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
 	        {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")}, dir.path());
 	EXPECT_EQ(r.status, 0) << r.err;
+	return r.out;
+}
+
+// The lines of the man page's DIAGNOSTICS section as groff renders it,
+// without their indent.
+std::set<std::string> manPageDiagnostics()
+{
 	std::set<std::string> diagnostics;
 	bool inSection = false;
-	for (const std::string &line : lines(r.out)) {
+	for (const std::string &line : lines(renderedManPage())) {
 		if (!line.empty() && line[0] != ' ')
 			inSection = line == "DIAGNOSTICS";
 		else if (inSection && line.find_first_not_of(' ') != std::string::npos)
@@ -149,15 +155,9 @@ std::set<std::string> readmeRows(const std::string &readme)
 // follows.
 std::vector<std::string> manPageTags(const std::string &section)
 {
-	TempDir dir;
-	const char *path = std::getenv("PATH");
-	Outcome r =
-	    run(GROFF_EXECUTABLE, {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
-	        {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")}, dir.path());
-	EXPECT_EQ(r.status, 0) << r.err;
 	std::vector<std::string> body;
 	bool inSection = false;
-	for (const std::string &line : lines(r.out)) {
+	for (const std::string &line : lines(renderedManPage())) {
 		if (!line.empty() && line[0] != ' ')
 			inSection = line == section;
 		else if (inSection)

@@ -102,14 +102,7 @@ foreach(line IN LISTS listing)
 endforeach()
 
 tests_json("${BUILD_DIR}" json)
-string(JSON count LENGTH "${json}" tests)
-set(checks "")
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON check GET "${json}" tests ${index} name)
-  string(REGEX REPLACE " .*" "" check "${check}")
-  list(APPEND checks "${check}")
-endforeach()
+check_names("${json}" checks)
 file(READ "${SOURCE_DIR}/.ci/run" ci)
 # The checks that run commands stand in the trees that hold every check:
 # native, static, plain and with the package.

@@ -15,14 +15,7 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 # The checks of this tree, as CTest lists them. A parameterized
 # GoogleTest case shows its parameter after its name.
 tests_json("${BUILD_DIR}" json)
-string(JSON count LENGTH "${json}" tests)
-set(checks "")
-math(EXPR last "${count} - 1")
-foreach(index RANGE ${last})
-  string(JSON check GET "${json}" tests ${index} name)
-  string(REGEX REPLACE " .*" "" check "${check}")
-  list(APPEND checks "${check}")
-endforeach()
+check_names("${json}" checks)
 file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
 
 file(GLOB entries "${SOURCE_DIR}/tests/breaks/*")

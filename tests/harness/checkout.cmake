@@ -13,15 +13,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(CASE)
 
-find_program(GIT git)
-if(NOT GIT)
-  skip("git is missing, and the checkout's files are those that git tracks")
-endif()
-execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
-                RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-if(NOT result EQUAL 0)
-  skip("${SOURCE_DIR} is not a git checkout with a commit")
-endif()
+require_checkout("the checkout's files are those that git tracks")
 
 if(CASE STREQUAL "layout")
   find_program(CLANG_FORMAT clang-format)

@@ -78,6 +78,50 @@ function(tests_json build var)
   set(${var} "${out}" PARENT_SCOPE)
 endfunction()
 
+# check_names(json var): in var, the names of the tests of CTest's listing
+# json, without the parameter that a parameterized GoogleTest case shows
+# after its name.
+function(check_names json var)
+  string(JSON count LENGTH "${json}" tests)
+  set(checks "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON check GET "${json}" tests ${index} name)
+    string(REGEX REPLACE " .*" "" check "${check}")
+    list(APPEND checks "${check}")
+  endforeach()
+  set(${var} "${checks}" PARENT_SCOPE)
+endfunction()
+
+# test_property(json index property var): in var, the values of the
+# property of the test at index in CTest's listing json, as a list; empty
+# where it has none.
+function(test_property json index property var)
+  set(values "")
+  string(JSON properties ERROR_VARIABLE none GET "${json}" tests ${index} properties)
+  if(none STREQUAL "NOTFOUND")
+    string(JSON property_count LENGTH "${properties}")
+    math(EXPR last_property "${property_count} - 1")
+    foreach(p RANGE ${last_property})
+      string(JSON name GET "${properties}" ${p} name)
+      if(name STREQUAL property)
+        string(JSON type TYPE "${properties}" ${p} value)
+        if(type STREQUAL "ARRAY")
+          string(JSON value_count LENGTH "${properties}" ${p} value)
+          math(EXPR last_value "${value_count} - 1")
+          foreach(v RANGE ${last_value})
+            string(JSON value GET "${properties}" ${p} value ${v})
+            list(APPEND values "${value}")
+          endforeach()
+        else()
+          string(JSON values GET "${properties}" ${p} value)
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(${var} "${values}" PARENT_SCOPE)
+endfunction()
+
 # skip(why): ends the script as a skip that says why, which CTest shows as
 # such; with REQUIRE_ALL on, it fails with the same words instead. A macro,
 # so that its return() ends the script that calls it.
@@ -163,6 +207,21 @@ function(disassemble program symbol var)
   set(${var}_start "${start}" PARENT_SCOPE)
 endfunction()
 
+# require_checkout(why): finds git as GIT, and skips, saying why git is
+# needed, where it is missing or SOURCE_DIR is no checkout with a commit.
+# A macro, so that its skip ends the script that calls it.
+macro(require_checkout why)
+  find_program(GIT git)
+  if(NOT GIT)
+    skip("git is missing, and ${why}")
+  endif()
+  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    skip("${SOURCE_DIR} is not a git checkout with a commit")
+  endif()
+endmacro()
+
 # tree_as_it_stands(var): in var, a commit of the tracked files of
 # SOURCE_DIR as they stand, uncommitted changes included, made without
 # changing a branch, the index or a file; HEAD when there is none. The
@@ -172,15 +231,7 @@ endfunction()
 # left out of a clone, so it stops the script; so do a missing git and a
 # tree that is no checkout, as skips.
 macro(tree_as_it_stands var)
-  find_program(GIT git)
-  if(NOT GIT)
-    skip("git is missing, and the tree is taken from a clone")
-  endif()
-  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    skip("${SOURCE_DIR} is not a git checkout with a commit")
-  endif()
+  require_checkout("the tree is taken from a clone")
   run("listing the untracked files" "${SOURCE_DIR}"
       "${GIT}" ls-files --others --exclude-standard)
   if(NOT out STREQUAL "")
