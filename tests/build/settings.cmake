@@ -80,13 +80,16 @@ exec '${CXX_COMPILER}' \"$@\"
 ")
       file(CHMOD "${compiler_${name}}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     endforeach()
+    # Static whatever this tree is, as a sanitized one is not.
+    set(static_pie -DSAMPLE_SANITIZE=OFF -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=ON)
+    set(fixed_address -DSAMPLE_SANITIZE=OFF -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=OFF
+                      -DSAMPLE_PACK_RELOCATIONS=OFF)
     expect_stop(SAYS "lacks its start-up code \\(rcrt1.o\\); configure with -DSAMPLE_STATIC_PIE=OFF"
-                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie}")
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie}" ${static_pie})
     expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
-                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}")
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" ${static_pie})
     expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
-                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" -DSAMPLE_STATIC_PIE=OFF
-                     -DSAMPLE_PACK_RELOCATIONS=OFF)
+                WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" ${fixed_address})
     expect_stop(SAYS "does not accept -fcf-protection; configure with -DSAMPLE_CONTROL_FLOW_PROTECTION=OFF"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__fcf_protection}")
     # A C library that stops at level 2 stops an optimised build, and no
