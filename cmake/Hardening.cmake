@@ -69,8 +69,10 @@ target_link_options(sample_hardening INTERFACE
 # AddressSanitizer checks the same calls more closely, and glibc's fortified
 # variants would take them out of its sight. Only the optimised build types
 # apply the level, so only they probe for it and stop where it fails.
+# CMake reads a build type in any case, as $<CONFIG:...> does.
 set(sample_fortified_build_type FALSE)
-if(CMAKE_CONFIGURATION_TYPES OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+string(TOUPPER "${CMAKE_BUILD_TYPE}" sample_build_type)
+if(CMAKE_CONFIGURATION_TYPES OR sample_build_type MATCHES "^(RELEASE|RELWITHDEBINFO|MINSIZEREL)$")
   set(sample_fortified_build_type TRUE)
 endif()
 if(NOT SAMPLE_SANITIZE AND NOT SAMPLE_FORTIFY_LEVEL EQUAL 0 AND sample_fortified_build_type)

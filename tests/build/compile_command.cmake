@@ -49,7 +49,8 @@ endif()
 # _FORTIFY_SOURCE works only in optimised code, and would hide calls from
 # AddressSanitizer.
 set(fortifies FALSE)
-if(BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT SANITIZE
+string(TOUPPER "${BUILD_TYPE}" upper_build_type)
+if(upper_build_type MATCHES "^(RELEASE|RELWITHDEBINFO|MINSIZEREL)$" AND NOT SANITIZE
    AND NOT FORTIFY_LEVEL EQUAL 0)
   set(fortifies TRUE)
   list(APPEND definitions -D_FORTIFY_SOURCE=${FORTIFY_LEVEL})

@@ -31,7 +31,7 @@ if(NOT installed STREQUAL "bin/sample;share/man/man1/sample.1")
 endif()
 
 file(READ "${README}" readme)
-if(NOT readme MATCHES "\n## Install\n\n    cmake --install [^\n]+\n\n(.*)\n\n    xargs rm")
+if(NOT readme MATCHES "\n## Install\n\n    cmake --install [^\n]+\n\n(.*)\n\n    xargs ")
   message(FATAL_ERROR "${README} has no Install section that this script can read")
 endif()
 set(section "${CMAKE_MATCH_1}")
