@@ -255,9 +255,12 @@ macro(tree_as_it_stands var)
   if(tree_as_it_stands_tree STREQUAL head_tree)
     run("git rev-parse" "${SOURCE_DIR}" "${GIT}" rev-parse --verify HEAD)
   else()
-    # A commit needs a name whoever runs the tests, git configured or not.
+    # A commit needs a name whoever runs the tests, git configured or not;
+    # its author's time is another than its commit's, so that nothing can
+    # read one for the other unseen.
     run("git commit-tree" "${SOURCE_DIR}" "${CMAKE_COMMAND}" -E env
         GIT_AUTHOR_NAME=sample-tests GIT_AUTHOR_EMAIL=sample-tests@sample.invalid
+        "GIT_AUTHOR_DATE=@1000000000 +0000"
         GIT_COMMITTER_NAME=sample-tests GIT_COMMITTER_EMAIL=sample-tests@sample.invalid
         "${GIT}" commit-tree -p HEAD -m "The tree as it stands" "${tree_as_it_stands_tree}")
   endif()
