@@ -1,7 +1,7 @@
 # Checks every entry of the break register against the tree as it stands,
 # in seconds, without applying it: each text that it changes occurs
 # exactly once in its file, each alternative of its `Fails:` names a check
-# of this tree, and the preset of its `Processor:` exists. It names each
+# of this tree, each target of its `Build:` is a target of this tree, and the preset of its `Processor:` exists. It names each
 # entry that is stale, and what it could not find.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_register_check.cmake
@@ -17,6 +17,19 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 tests_json("${BUILD_DIR}" json)
 check_names("${json}" checks)
 file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
+# The targets of this tree, as its generator lists them.
+if(GENERATOR MATCHES "Ninja")
+  find_program(NINJA ninja REQUIRED)
+  run("listing the targets" "${BUILD_DIR}" "${NINJA}" -C "${BUILD_DIR}" -t targets all)
+  string(REGEX MATCHALL "(^|\n)[^:\n/]+:" targets "${out}")
+else()
+  run("listing the targets" "${BUILD_DIR}" "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target help)
+  string(REGEX MATCHALL "\n\\.\\.\\. [^ \n]+" targets "${out}")
+endif()
+list(TRANSFORM targets REPLACE "^\n?(\\.\\.\\. )?([^:]+):?$" "\\2")
+if(NOT "sample" IN_LIST targets)
+  message(FATAL_ERROR "the targets of ${BUILD_DIR} were misread: ${targets}")
+endif()
 
 file(GLOB entries "${SOURCE_DIR}/tests/breaks/*")
 set(stale "")
@@ -53,6 +66,13 @@ foreach(entry IN LISTS entries)
       endif()
     endforeach()
   endif()
+  break_header_field(Build build_targets)
+  string(REGEX MATCHALL "[^ \t]+" build_targets "${build_targets}")
+  foreach(target IN LISTS build_targets)
+    if(NOT target IN_LIST targets)
+      string(APPEND stale "\n  ${name}: \"Build: ${target}\" names no target of this tree")
+    endif()
+  endforeach()
   break_header_field(Preset preset)
   if(NOT preset STREQUAL "")
     string(FIND "${presets}" "\"name\": \"${preset}\"" at)

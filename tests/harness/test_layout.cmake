@@ -10,7 +10,9 @@
 #     GoogleTest case's, that of its test program in the build tree;
 #   - a script test that works in a folder of its own (WORK_DIR) and whose
 #     script configures, builds, installs, packs or clones a tree carries
-#     inner-trees, which the quick loop leaves out, and no other test does.
+#     inner-trees, which the quick loop leaves out, and no other test does;
+#   - such a script empties WORK_DIR before it uses it, so that a run that
+#     failed leaves nothing that fails the next.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
 
@@ -139,6 +141,23 @@ foreach(index RANGE ${last})
       string(APPEND failed "\n  ${name}, registered in ${folder}/, runs tests/${script_path}")
     endif()
     file(READ "${script}" script_text)
+    if(work_dir)
+      # The first line that uses WORK_DIR, comments, require() and the
+      # clean-up of what an earlier run listed there aside, empties it.
+      string(REPLACE ";" "<semicolon>" script_lines "${script_text}")
+      string(REPLACE "\n" ";" script_lines "${script_lines}")
+      set(first_use "")
+      foreach(script_line IN LISTS script_lines)
+        if(script_line MATCHES "\\$\\{WORK_DIR\\}"
+           AND NOT script_line MATCHES "^[ \t]*(#|require\\(|remove_listed\\()")
+          string(STRIP "${script_line}" first_use)
+          break()
+        endif()
+      endforeach()
+      if(NOT first_use STREQUAL "file(REMOVE_RECURSE \"\${WORK_DIR}\")")
+        string(APPEND failed "\n  ${name} uses WORK_DIR before it empties it: ${first_use}")
+      endif()
+    endif()
     if(work_dir AND script_text MATCHES
        "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|clone_tree\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
       set(makes_trees TRUE)
