@@ -88,10 +88,40 @@ if(NOT installed STREQUAL listed_packages)
   string(APPEND failed "\n  CONTRIBUTING.md lists the packages ${listed_packages}, but .ci/run "
          "installs ${installed}")
 endif()
-if(NOT script MATCHES "if \\[\\[ -n \\$\\{CI:-\\} \\]\\] && ! dpkg-query -W sample")
+# What .ci/run changes beyond its checkout: packages through
+# require_packages alone, and the built package only inside the block
+# that runs where CI is set and no sample is installed; nothing of the
+# user's, the system's configuration or files outside the checkout.
+set(guard "if [[ -n \${CI:-} ]] && ! dpkg-query -W sample >/dev/null 2>&1; then\n")
+string(FIND "${script}" "${guard}" guard_at)
+set(guarded "")
+set(outside_guard "${script}")
+if(guard_at EQUAL -1)
   string(APPEND failed "\n  .ci/run installs the package where CI is not set, or over an "
          "installed sample")
+else()
+  string(SUBSTRING "${script}" ${guard_at} -1 guarded)
+  string(FIND "${guarded}" "\n\tfi\n" guard_end)
+  string(SUBSTRING "${guarded}" 0 ${guard_end} guarded)
+  string(REPLACE "${guarded}" "" outside_guard "${script}")
 endif()
+string(FIND "${outside_guard}" "\nrequire_packages() {\n" function_at)
+if(function_at EQUAL -1)
+  message(FATAL_ERROR ".ci/run has no function require_packages that this script can read")
+endif()
+string(SUBSTRING "${outside_guard}" ${function_at} -1 function_text)
+string(FIND "${function_text}" "\n}\n" function_end)
+string(SUBSTRING "${function_text}" 0 ${function_end} function_text)
+string(REPLACE "${function_text}" "" outside_guard "${outside_guard}")
+string(REGEX REPLACE "(^|\n)[ \t]*#[^\n]*" "\\1" outside_guard "${outside_guard}")
+foreach(change IN ITEMS "apt_get\\[@\\]\\}\" (install|remove|purge|autoremove)"
+                        "apt-get (install|remove|purge|autoremove)" "dpkg (-i|--install|-r|-P)"
+                        "git config" "--global" "\\$HOME" "~/" "sudo " "tee +/" "> */(etc|usr|var|opt|home|root)/"
+                        "(cp|mv|install|ln|rm)( +-[^ ]+)* +[^ ]* */(etc|usr|var|opt|home|root)/")
+  if(outside_guard MATCHES "${change}")
+    string(APPEND failed "\n  .ci/run changes what is not its own: ${CMAKE_MATCH_0}")
+  endif()
+endforeach()
 
 if(failed)
   message(FATAL_ERROR "CI does not run what it promises:${failed}")
