@@ -156,7 +156,8 @@ and to uninstall, remove those two files again (as root):
 sample_release_readme("${PROJECT_BINARY_DIR}/packaging/archive/README.md" ./bin/sample)
 set(sample_release_file "${sample_deb_name}")
 set(sample_readme_layout [=[The package installs the program as `/usr/bin/sample` and its man
-page, which `man sample` shows; `apt-get remove sample` removes both.]=])
+page, which `man sample` shows; `apt-get remove -y sample`, as root,
+removes both.]=])
 sample_release_readme("${PROJECT_BINARY_DIR}/packaging/debian/README.md" sample)
 install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)

@@ -431,6 +431,22 @@ foreach(kind IN ITEMS configurePresets buildPresets testPresets)
   endforeach()
 endforeach()
 
+# No build or test preset fixes a number of jobs, which would win over the
+# reader's own and the README's test command's.
+foreach(kind IN ITEMS buildPresets testPresets)
+  string(JSON kind_count ERROR_VARIABLE none LENGTH "${presets}" ${kind})
+  math(EXPR last_of_kind "${kind_count} - 1")
+  foreach(p RANGE ${last_of_kind})
+    string(JSON preset_name GET "${presets}" ${kind} ${p} name)
+    string(JSON jobs ERROR_VARIABLE no_jobs GET "${presets}" ${kind} ${p} jobs)
+    string(JSON execution_jobs ERROR_VARIABLE no_execution_jobs GET "${presets}" ${kind} ${p}
+           execution jobs)
+    if(no_jobs STREQUAL "NOTFOUND" OR no_execution_jobs STREQUAL "NOTFOUND")
+      string(APPEND failed "\n  the preset ${preset_name} fixes a number of jobs")
+    endif()
+  endforeach()
+endforeach()
+
 # The documents' prose.
 set(prose_documents README.md CONTRIBUTING.md DESIGN.md sample.1.in packaging/README.md.in)
 set(prose "")
@@ -509,6 +525,29 @@ foreach(key IN LISTS keys)
   if(NOT key STREQUAL SHIPPED_KEY AND NOT key STREQUAL "1032547698badcfe0123456789abcdef")
     string(APPEND failed "\n  the documents give the key text ${key}, which is neither the "
            "shipped one nor the examples' other")
+  endif()
+endforeach()
+
+# Every apt-get that a document shows, as a reader pastes it: install or
+# remove, without a question (-y), and said to need root.
+foreach(document IN ITEMS README.md CONTRIBUTING.md DESIGN.md "${ARCHIVE_README}" "${DEB_README}")
+  if(IS_ABSOLUTE "${document}")
+    file(READ "${document}" text)
+  else()
+    file(READ "${SOURCE_DIR}/${document}" text)
+  endif()
+  # In backquotes, over a line end at most, or on a line of code.
+  string(REGEX MATCHALL "(`apt-get [^`]+`|\n    +apt-get [^\n]+)" apt_gets "${text}")
+  list(TRANSFORM apt_gets REPLACE "^(`|\n +)" "")
+  list(TRANSFORM apt_gets REPLACE "[ \n]+" " ")
+  string(REGEX REPLACE "[ \n]+" " " text "${text}")
+  foreach(apt_get IN LISTS apt_gets)
+    if(NOT apt_get MATCHES "^apt-get (install|remove) -y ")
+      string(APPEND failed "\n  ${document} shows \"${apt_get}\", not an install or remove with -y")
+    endif()
+  endforeach()
+  if(NOT apt_gets STREQUAL "" AND NOT text MATCHES "root")
+    string(APPEND failed "\n  ${document} shows apt-get without saying that it needs root")
   endif()
 endforeach()
 

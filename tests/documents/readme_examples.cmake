@@ -154,6 +154,31 @@ foreach(document IN ITEMS "${README}" "${ARCHIVE_README}" "${DEB_README}")
   endif()
 endforeach()
 
+# The README's test command takes as many jobs as the machine has cores,
+# unless the reader's settings say otherwise: run as written, with a cmake
+# on PATH that shows what it is given.
+code("${README}" "([^\n]*cmake --workflow --preset test)" test_command)
+file(MAKE_DIRECTORY "${WORK_DIR}/shows")
+file(WRITE "${WORK_DIR}/shows/cmake"
+     "#!/bin/sh\necho \"$CTEST_PARALLEL_LEVEL $CMAKE_BUILD_PARALLEL_LEVEL $*\"\n")
+file(CHMOD "${WORK_DIR}/shows/cmake" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+run("nproc" "${WORK_DIR}" nproc)
+string(STRIP "${out}" cores)
+foreach(given IN ITEMS "" "3 5")
+  set(env --unset=CTEST_PARALLEL_LEVEL --unset=CMAKE_BUILD_PARALLEL_LEVEL)
+  set(expected "${cores} ${cores}")
+  if(NOT given STREQUAL "")
+    set(env CTEST_PARALLEL_LEVEL=3 CMAKE_BUILD_PARALLEL_LEVEL=5)
+    set(expected "3 5")
+  endif()
+  run("the README's test command" "${clone}" "${CMAKE_COMMAND}" -E env ${env}
+      "PATH=${WORK_DIR}/shows:$ENV{PATH}" sh -c "${test_command}")
+  if(NOT out STREQUAL "${expected} --workflow --preset test\n")
+    string(APPEND failed "\n  the README's test command, with \"${given}\" set, runs cmake with "
+           "the jobs and words ${out}")
+  endif()
+endforeach()
+
 # The man page's examples, by its reader, who has the program on PATH:
 # each block of lines after "$ " runs as one, and the first block's output
 # is the bytes that it shows after its commands.
