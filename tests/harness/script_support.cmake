@@ -245,8 +245,11 @@ macro(tree_as_it_stands var)
   set(index_copy "${CMAKE_CURRENT_BINARY_DIR}/snapshot-index-${index_copy}")
   file(COPY_FILE "${index}" "${index_copy}")
   set(with_index_copy "${CMAKE_COMMAND}" -E env "GIT_INDEX_FILE=${index_copy}" "${GIT}")
+  # Every tracked file hashed again, whatever the index's recorded times
+  # and sizes say: a change that keeps a file's size within the second
+  # that git records would otherwise pass for none.
   run("adding the tracked files to a copy of the index" "${SOURCE_DIR}"
-      ${with_index_copy} add --update)
+      ${with_index_copy} add --renormalize .)
   run("git write-tree" "${SOURCE_DIR}" ${with_index_copy} write-tree)
   file(REMOVE "${index_copy}" "${index_copy}.lock")
   string(STRIP "${out}" tree_as_it_stands_tree)

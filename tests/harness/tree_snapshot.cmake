@@ -3,7 +3,9 @@
 # not changed, as an editor's save or `touch` does, which leaves the
 # index's recorded times stale: that is no change, and the commit is
 # HEAD's. Then with a tracked file changed too: the commit holds the
-# change. Neither time may the index change.
+# change; and with one changed to as many bytes, its time set back to the
+# one that the index records, where git trusts no file's ctime: the
+# commit holds that change too. No time may the index change.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P tree_snapshot.cmake
 
@@ -39,6 +41,28 @@ endif()
 run("git diff" "${clone}" "${GIT}" diff --name-only "${head}" "${commit}")
 if(NOT out STREQUAL "DESIGN.md\n")
   message(FATAL_ERROR "the commit ${commit} changes, of HEAD's files:\n${out}")
+endif()
+
+# The same size and the time that the index records: only the bytes tell.
+run("git config" "${clone}" "${GIT}" config core.trustctime false)
+file(COPY_FILE "${clone}/CONTRIBUTING.md" "${WORK_DIR}/reference")
+run("keeping the time" "${clone}" touch -r CONTRIBUTING.md "${WORK_DIR}/reference")
+file(READ "${clone}/CONTRIBUTING.md" text)
+string(SUBSTRING "${text}" 0 1 first)
+string(SUBSTRING "${text}" 1 -1 rest)
+if(first STREQUAL "#")
+  set(first "%")
+else()
+  set(first "#")
+endif()
+file(WRITE "${clone}/CONTRIBUTING.md" "${first}${rest}")
+run("setting the time back" "${clone}" touch -r "${WORK_DIR}/reference" CONTRIBUTING.md)
+tree_as_it_stands(commit)
+run("git show" "${clone}" "${GIT}" show "${commit}:CONTRIBUTING.md")
+string(SUBSTRING "${out}" 0 1 committed)
+if(NOT committed STREQUAL first)
+  message(FATAL_ERROR "the commit ${commit} lacks a change to CONTRIBUTING.md that keeps its "
+                      "size and time")
 endif()
 
 file(SHA256 "${clone}/.git/index" index_after)
