@@ -43,8 +43,19 @@ if(NOT out STREQUAL "DESIGN.md\n")
   message(FATAL_ERROR "the commit ${commit} changes, of HEAD's files:\n${out}")
 endif()
 
+file(SHA256 "${clone}/.git/index" index_after)
+if(NOT index_after STREQUAL index_before)
+  message(FATAL_ERROR "taking the tree as it stands changed the index of ${clone}")
+endif()
+
 # The same size and the time that the index records: only the bytes tell.
+# The file's time an hour back, and the index refreshed after it, so that
+# git trusts the time and size that it records, and ctime not at all.
 run("git config" "${clone}" "${GIT}" config core.trustctime false)
+math(EXPR earlier "${now} - 3600")
+run("setting a time back" "${clone}" touch -d "@${earlier}" CONTRIBUTING.md)
+run("refreshing the index" "${clone}" "${GIT}" update-index -q --refresh)
+file(SHA256 "${clone}/.git/index" index_before)
 file(COPY_FILE "${clone}/CONTRIBUTING.md" "${WORK_DIR}/reference")
 run("keeping the time" "${clone}" touch -r CONTRIBUTING.md "${WORK_DIR}/reference")
 file(READ "${clone}/CONTRIBUTING.md" text)
