@@ -24,16 +24,6 @@ export_tree(${commit} "${exported}")
 file(READ "${README}" readme)
 file(READ "${SOURCE_DIR}/sample.1.in" man_page)
 set(failed "")
-# shown(document_text regex var): in var, the code line of the document
-# that regex matches whole.
-function(shown text regex var)
-  takes_arguments(shown 3 ${ARGC})
-  pattern_given(shown "${regex}")
-  if(NOT text MATCHES "\n    (${regex})\n")
-    message(FATAL_ERROR "no code line matches ${regex}")
-  endif()
-  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
 # as_written(what dir command): runs command with sh in dir, this tree's
 # cmake first on PATH and strict as this tree, and leaves its output in out.
 get_filename_component(cmake_dir "${CMAKE_COMMAND}" DIRECTORY)
@@ -44,7 +34,7 @@ function(as_written what dir command)
 endfunction()
 
 # The first command, whole.
-shown("${readme}" "cmake --workflow --preset default && [^\n]+" first)
+code("${README}" "(cmake --workflow --preset default && [^\n]+)" first)
 as_written("the README's first command" "${clone}" "${first}")
 if(NOT readme MATCHES "`od` then prints\n\n((     [^\n]+\n)+)")
   message(FATAL_ERROR "${README} shows no output of od after its first command")
@@ -64,7 +54,7 @@ endif()
 
 # Another key, from the README's line and from the man page's two, each
 # in a clone of its own, as each reader starts from a source tree.
-shown("${readme}" "cmake -S \\. -B build-key -DENCRYPTION_KEY=[^\n]+" key_build)
+code("${README}" "(cmake -S \\. -B build-key -DENCRYPTION_KEY=[^\n]+)" key_build)
 as_written("the README's build with another key" "${clone}" "${key_build}")
 string(REGEX MATCHALL "\n\\$ cmake [^\n]+" man_key_build "${man_page}")
 list(LENGTH man_key_build count)
@@ -90,7 +80,7 @@ endforeach()
 # The uninstall line of a prefix install, after an install under a prefix
 # of this test's.
 as_written("an install" "${clone}" "cmake --install build --prefix '${WORK_DIR}/prefix'")
-shown("${readme}" "xargs -d '\\\\n' rm -f < build/install_manifest\\.txt" uninstall)
+code("${README}" "(xargs -d '\\\\n' rm -f < build/install_manifest\\.txt)" uninstall)
 as_written("the README's uninstall" "${clone}" "${uninstall}")
 file(GLOB_RECURSE left LIST_DIRECTORIES false "${WORK_DIR}/prefix/*")
 if(NOT left STREQUAL "")
@@ -99,10 +89,10 @@ endif()
 
 # The packagers' recipe, from a clone and from an export: the build under
 # the export needs a time only to pack, not to build and install.
-shown("${readme}" "cmake -S \\. -B build-dist [^\n]+" dist_configure)
-shown("${readme}" "cmake --build build-dist [^\n]+" dist_build)
-shown("${readme}" "DESTDIR=[^\n]+ cmake --install build-dist" dist_install)
-shown("${readme}" "  sed [^\n]+install_manifest.txt \\| xargs -d '\\\\n' rm -f" dist_uninstall)
+code("${README}" "(cmake -S \\. -B build-dist [^\n]+)" dist_configure)
+code("${README}" "(cmake --build build-dist [^\n]+)" dist_build)
+code("${README}" "(DESTDIR=[^\n]+ cmake --install build-dist)" dist_install)
+code("${README}" "(  sed [^\n]+install_manifest.txt \\| xargs -d '\\\\n' rm -f)" dist_uninstall)
 string(STRIP "${dist_uninstall}" dist_uninstall)
 foreach(tree IN ITEMS "${clone}" "${exported}")
   foreach(step IN ITEMS dist_configure dist_build dist_install)

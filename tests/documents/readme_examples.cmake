@@ -64,17 +64,6 @@ function(example document command var)
   set(${var} "${output}" PARENT_SCOPE)
 endfunction()
 
-# code(document regex var): in var, the first match of regex, which
-# captures one group, among the code lines of the document.
-function(code document regex var)
-  takes_arguments(code 3 ${ARGC})
-  pattern_given(code "${regex}")
-  file(READ "${document}" text)
-  if(NOT text MATCHES "\n    ${regex}\n")
-    message(FATAL_ERROR "${document} has no example that matches ${regex}")
-  endif()
-  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
 
 file(READ "${README}" readme)
 if(NOT readme MATCHES "`od` then prints\n\n((     [^\n]+\n)+)")

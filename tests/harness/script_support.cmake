@@ -54,6 +54,38 @@ function(remove_listed list)
   file(REMOVE "${list}")
 endfunction()
 
+# code(document regex var): in var, the first match of regex, which
+# captures one group, among the code lines of the document.
+function(code document regex var)
+  takes_arguments(code 3 ${ARGC})
+  pattern_given(code "${regex}")
+  file(READ "${document}" text)
+  if(NOT text MATCHES "\n    ${regex}\n")
+    message(FATAL_ERROR "${document} has no example that matches ${regex}")
+  endif()
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+# preset_field(source preset field var): in var, the field of the
+# configure preset of source's CMakePresets.json, as the preset itself
+# gives it, or "" where it gives none.
+function(preset_field source preset field var)
+  file(READ "${source}/CMakePresets.json" presets)
+  string(JSON count LENGTH "${presets}" configurePresets)
+  math(EXPR last "${count} - 1")
+  set(value "")
+  foreach(p RANGE ${last})
+    string(JSON name GET "${presets}" configurePresets ${p} name)
+    if(name STREQUAL preset)
+      string(JSON value ERROR_VARIABLE none GET "${presets}" configurePresets ${p} ${field})
+      if(NOT none STREQUAL "NOTFOUND")
+        set(value "")
+      endif()
+    endif()
+  endforeach()
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
 # run(what dir command...): runs the command in dir and stops on a failure,
 # with its output; its standard output is left in `out`. A word of the
 # command that holds a list stays whole, which ARGN would split again.
