@@ -112,53 +112,33 @@ endif()
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides"
      CONTENT "${overrides}")
 
-# What the READMEs share, from the README's Usage to the end of its Exit
-# status and messages, is written once, in README.md, and copied from
-# there, with the program named as the release's reader runs it.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")
-file(READ "${PROJECT_SOURCE_DIR}/README.md" readme)
-string(FIND "${readme}" "\n## Usage\n" start)
-string(FIND "${readme}" "\n## Exit status and messages\n" last)
-if(start EQUAL -1 OR last EQUAL -1 OR last LESS start)
-  message(FATAL_ERROR "README.md has no section \"Usage\" followed by \"Exit status and "
-                      "messages\", which the release's READMEs copy.")
-endif()
-math(EXPR start "${start} + 1")
-math(EXPR last "${last} + 1")
-string(SUBSTRING "${readme}" ${last} -1 rest)
-string(FIND "${rest}" "\n## " end)
-string(SUBSTRING "${rest}" 0 ${end} rest)
-math(EXPR length "${last} - ${start}")
-string(SUBSTRING "${readme}" ${start} ${length} sample_readme_shared)
-string(STRIP "${sample_readme_shared}${rest}" sample_readme_shared)
-# sample_release_readme(out command): the release's README in out, with the
-# program run as command.
-function(sample_release_readme out command)
-  string(REPLACE "./build/sample" "${command}" sample_readme_shared "${sample_readme_shared}")
+# sample_release_readme(out command man_command where): the release's
+# README in out, with the program run as command, the man page shown by
+# man_command, and its commands run where.
+function(sample_release_readme out sample_command sample_man_command sample_readme_where)
   configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in" "${out}" @ONLY)
 endfunction()
 
 set(sample_release_file "${sample_archive_name}.tar.gz")
 set(sample_readme_layout [=[This folder holds the program, `bin/sample`, its man page,
-`share/man/man1/sample.1`, and this README. To read the man page before
-installing:
+`share/man/man1/sample.1`, and this README. To install, copy both under a
+prefix such as `/usr/local`, as root, and to uninstall, remove those two
+files again. These change the machine, so the tests do not run them; they
+check that the folder holds what the first two install:
 
-    man ./share/man/man1/sample.1
-
-To install, copy both under a prefix such as `/usr/local` (as root):
-
-    install -D -m 0755 bin/sample /usr/local/bin/sample
-    install -D -m 0644 share/man/man1/sample.1 /usr/local/share/man/man1/sample.1
-
-and to uninstall, remove those two files again (as root):
-
-    rm -f /usr/local/bin/sample /usr/local/share/man/man1/sample.1]=])
-sample_release_readme("${PROJECT_BINARY_DIR}/packaging/archive/README.md" ./bin/sample)
+```sh
+install -D -m 0755 bin/sample /usr/local/bin/sample
+install -D -m 0644 share/man/man1/sample.1 /usr/local/share/man/man1/sample.1
+rm -f /usr/local/bin/sample /usr/local/share/man/man1/sample.1
+```]=])
+sample_release_readme("${PROJECT_BINARY_DIR}/packaging/archive/README.md" bin/sample
+                      "man ./share/man/man1/sample.1" "in the unpacked folder")
 set(sample_release_file "${sample_deb_name}")
 set(sample_readme_layout [=[The package installs the program as `/usr/bin/sample` and its man
 page, which `man sample` shows; `apt-get remove -y sample`, as root,
 removes both.]=])
-sample_release_readme("${PROJECT_BINARY_DIR}/packaging/debian/README.md" sample)
+sample_release_readme("${PROJECT_BINARY_DIR}/packaging/debian/README.md" sample "man sample"
+                      "with the package installed")
 install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)
 

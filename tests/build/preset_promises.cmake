@@ -3,6 +3,8 @@
 # both ways: warnings as errors exactly where it says so (-Werror on the
 # program's compile command), AddressSanitizer and UndefinedBehaviorSanitizer
 # likewise, the compiler that it names, a dynamic program where it says so,
+# a static one at a fixed address and one without control-flow protection
+# likewise (the ELF and code checks hold the binary to those settings),
 # emulation and the processor that it names, and the fuzz targets.
 #
 # cmake -DFACTS=... -DPRESET=... -P preset_promises.cmake
@@ -58,6 +60,10 @@ holds(sanitized " ${command} " " -fsanitize=address,undefined ")
 promised("ASan and UBSan" ${sanitized} "builds under ASan and UBSan")
 holds(dynamic "${STATIC}" "^(OFF|FALSE|0|)$")
 promised("dynamic" ${dynamic} "links a dynamic program")
+holds(fixed "${STATIC}:${STATIC_PIE}" "^(ON|TRUE|YES|1):(OFF|FALSE|NO|0)$")
+promised("static at a fixed address" ${fixed} "links the static program at a fixed address")
+holds(unprotected "${CONTROL_FLOW_PROTECTION}" "^(OFF|FALSE|NO|0)$")
+promised("without control-flow protection" ${unprotected} "builds without control-flow protection")
 holds(emulated "${EMULATOR}" ".")
 promised("under emulation" ${emulated} "runs the tests under emulation")
 if(EXISTS "${BUILD_DIR}/fuzz/fuzz_function_A" AND EXISTS "${BUILD_DIR}/fuzz/fuzz_function_B")

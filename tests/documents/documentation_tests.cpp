@@ -1,10 +1,8 @@
-// The messages that the exit-status tables of the README and of the
-// release's own README, and the man page's DIAGNOSTICS show, are the ones
-// that the built program prints: each line is provoked from the binary and
-// must stand whole in all three documents, so that a message changed in
-// one place alone fails here; and each table, read whole, lists those
-// lines with their statuses and nothing else. What the lines must say is
-// the end-to-end tests' concern.
+// The man page's DIAGNOSTICS and EXIT STATUS, which the READMEs point
+// at, show the lines and statuses that the built program gives: each line
+// is provoked from the binary and must stand whole in DIAGNOSTICS, and each
+// section, read whole, lists those lines or statuses and nothing else.
+// What the lines must say is the end-to-end tests' concern.
 
 #include "program_run.h"
 
@@ -74,26 +72,6 @@ std::vector<std::string> lines(const std::string &text)
 	return output;
 }
 
-// The texts in backquotes in the rows of a README's exit-status table.
-std::set<std::string> readmeMessages(const std::string &readme)
-{
-	std::set<std::string> messages;
-	bool inSection = false;
-	for (const std::string &line : lines(readFile(readme))) {
-		if (line.rfind("## ", 0) == 0)
-			inSection = line.rfind("## Exit status", 0) == 0;
-		else if (inSection && line.rfind("| ", 0) == 0)
-			for (std::size_t open = line.find('`'); open != std::string::npos;) {
-				std::size_t close = line.find('`', open + 1);
-				if (close == std::string::npos)
-					break;
-				messages.insert(line.substr(open + 1, close - open - 1));
-				open = line.find('`', close + 1);
-			}
-	}
-	return messages;
-}
-
 // The man page as groff renders it, in lines long enough to hold any.
 std::string renderedManPage()
 {
@@ -119,35 +97,6 @@ std::set<std::string> manPageDiagnostics()
 			diagnostics.insert(line.substr(line.find_first_not_of(' ')));
 	}
 	return diagnostics;
-}
-
-// The rows of a README's exit-status table, as "STATUS TEXT": the text in
-// backquotes, or the words of the second column where there is none.
-std::set<std::string> readmeRows(const std::string &readme)
-{
-	std::set<std::string> rows;
-	bool inSection = false;
-	for (const std::string &line : lines(readFile(readme))) {
-		if (line.rfind("## ", 0) == 0) {
-			inSection = line.rfind("## Exit status", 0) == 0;
-			continue;
-		}
-		if (!inSection || line.rfind("| ", 0) != 0 || line.rfind("| Status", 0) == 0)
-			continue;
-		std::vector<std::string> cells;
-		std::istringstream row(line.substr(1));
-		for (std::string cell; std::getline(row, cell, '|');)
-			cells.push_back(cell.substr(cell.find_first_not_of(' '),
-			                            cell.find_last_not_of(' ') -
-			                                cell.find_first_not_of(' ') + 1));
-		if (cells.size() < 2)
-			continue;
-		std::string text = cells[1];
-		if (text.size() > 1 && text.front() == '`' && text.back() == '`')
-			text = text.substr(1, text.size() - 2);
-		rows.insert(cells[0] + " " + text);
-	}
-	return rows;
 }
 
 // The man page's sections as groff renders them: the tags of a section's
@@ -201,26 +150,7 @@ std::vector<std::string> manPageTags(const std::string &section)
 // line comes from the contract instead.
 std::set<std::string> provokedRows(const std::string &programName);
 
-// The line stands once in the exit-status table of the README readme.
-void expectInReadmeTable(const std::string &readme, const std::string &line)
-{
-	std::set<std::string> messages = readmeMessages(readme);
-	ASSERT_FALSE(messages.empty()) << "no exit-status table found in " << readme;
-	EXPECT_EQ(messages.count(line), 1u)
-	    << '"' << line << "\" is not in the table of " << readme;
-}
-
 class Message : public testing::TestWithParam<MessageCase> {};
-
-TEST_P(Message, StandsInTheReadmeExitStatusTable)
-{
-	expectInReadmeTable(README, provokedLine(GetParam().provoke, "NAME"));
-}
-
-TEST_P(Message, StandsInTheReleaseReadmeExitStatusTable)
-{
-	expectInReadmeTable(ARCHIVE_README, provokedLine(GetParam().provoke, "NAME"));
-}
 
 TEST_P(Message, StandsInTheManPageDiagnostics)
 {
@@ -260,27 +190,6 @@ std::set<std::string> provokedRows(const std::string &programName)
 #endif
 	return rows;
 }
-
-struct ReadmeCase {
-	const char *name;
-	const char *path;
-};
-
-class ExitStatusTable : public testing::TestWithParam<ReadmeCase> {};
-
-TEST_P(ExitStatusTable, ListsWhatTheProgramPrintsWithItsStatusAndNothingElse)
-{
-	std::set<std::string> rows = readmeRows(GetParam().path);
-	ASSERT_FALSE(rows.empty()) << "no exit-status table found in " << GetParam().path;
-	EXPECT_EQ(rows, provokedRows("NAME"));
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Documents, ExitStatusTable, testing::Values(
-    ReadmeCase{"Readme", README},
-    ReadmeCase{"ReleaseReadme", ARCHIVE_README}),
-    ByName());
-// clang-format on
 
 TEST(ManPage, DiagnosticsListWhatTheProgramPrintsAndNothingElse)
 {

@@ -1,36 +1,20 @@
-# Expects the documents to agree with the files that they describe, and
-# to say each thing once:
-#   - the line length that .clang-format's own comment and CONTRIBUTING.md
-#     give is its ColumnLimit;
-#   - CONTRIBUTING.md names every setting that cmake/Options.cmake
-#     defines, as `NAME`;
+# Expects the documents, read as prose (a line break is white space), to
+# name only what the tree holds, and the tree to say each thing once:
+#   - the line length that .clang-format's own comment gives is its
+#     ColumnLimit;
 #   - the warning list stands in cmake/Warnings.cmake alone: no document,
 #     module, preset or script of the build names one of its warnings (the
 #     tests, which list what they expect, and the register aside);
-#   - the release's two READMEs hold the README's text from its Usage to
-#     the end of its Exit status and messages, word for word and nothing
-#     else in its place, with the program named as each release runs it;
 #   - "strict" means no test may skip: no preset is named for it, and no
 #     document speaks of strict presets;
-#   - no document counts the processors, which the README's table lists;
-#   - the table of settings in CONTRIBUTING.md names every setting that a
-#     module of cmake/ declares, and no other, each with its declared
-#     default; the README's names only declared settings, with theirs; and
-#     where either says which presets turn the Debian package on, it names
-#     exactly those that do;
-#   - the README's table of processors has a row for x86-64 and one for
-#     each processor that has test- and release- presets, and no other;
-#     each row's archive, link and control-flow protection are what its
-#     presets set, and this tree's row is what this tree builds;
-#   - the table of presets in CONTRIBUTING.md has a row for each visible
-#     configure preset (the cross ones as test-ARCH and release-ARCH) and
-#     for the quick loop, and no other, each with its preset's folder, and
-#     each preset's displayName names the folder of its tree, if any;
+#   - no document counts the processors, which the presets list;
+#   - no build or test preset fixes a number of jobs, and each preset's
+#     displayName, where it names a folder, names its tree's;
 #   - in their prose, the documents name only settings and properties that
 #     the build declares, only files that the tree holds, only the shipped
-#     key text and the examples' other one, and each fact that they state
-#     in several places, or that a file of the tree also states, the same
-#     in every one of them (repeated below, each with its places).
+#     key text and the examples' other one, and every apt-get that they
+#     show installs or removes without a question and is said to need
+#     root.
 #
 # cmake -DFACTS=... -P documents_agree.cmake
 
@@ -38,7 +22,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 
 set(failed "")
 file(READ "${SOURCE_DIR}/.clang-format" style)
-file(READ "${SOURCE_DIR}/CONTRIBUTING.md" contributing)
 if(NOT style MATCHES "\nColumnLimit: ([0-9]+)\n")
   message(FATAL_ERROR ".clang-format sets no ColumnLimit")
 endif()
@@ -46,21 +29,6 @@ set(limit ${CMAKE_MATCH_1})
 if(NOT style MATCHES "^#[^\n]*(\n#[^\n]*)* ${limit} columns")
   string(APPEND failed "\n  .clang-format's comment does not give its limit of ${limit} columns")
 endif()
-if(NOT contributing MATCHES "[ \n]${limit} columns")
-  string(APPEND failed "\n  CONTRIBUTING.md does not give the limit of ${limit} columns")
-endif()
-file(READ "${SOURCE_DIR}/cmake/Options.cmake" options)
-string(REGEX MATCHALL "\n(sample_option|option|set)\\((SAMPLE_[A-Z_]+)" settings "${options}")
-list(TRANSFORM settings REPLACE "^.*\\(" "")
-if(settings STREQUAL "")
-  message(FATAL_ERROR "cmake/Options.cmake defines no setting that this script can read")
-endif()
-foreach(name IN LISTS settings)
-  string(FIND "${contributing}" "`${name}`" at)
-  if(at EQUAL -1)
-    string(APPEND failed "\n  CONTRIBUTING.md does not name the setting `${name}`")
-  endif()
-endforeach()
 
 file(READ "${SOURCE_DIR}/cmake/Warnings.cmake" warnings_module)
 string(REGEX REPLACE "#[^\n]*" "" warnings_code "${warnings_module}")
@@ -82,48 +50,6 @@ foreach(other IN LISTS others)
       string(APPEND failed "\n  ${other} names ${warning}, which cmake/Warnings.cmake lists")
     endif()
   endforeach()
-endforeach()
-
-file(READ "${README}" readme)
-if(NOT readme MATCHES "\n(## Usage\n.*\n## Exit status and messages\n)")
-  message(FATAL_ERROR "${README} has no sections Usage and Exit status and messages")
-endif()
-string(FIND "${readme}" "${CMAKE_MATCH_1}" start)
-string(SUBSTRING "${readme}" ${start} -1 shared)
-string(FIND "${shared}" "\n## Exit status and messages\n" last)
-math(EXPR last "${last} + 1")
-string(SUBSTRING "${shared}" ${last} -1 tail)
-string(FIND "${tail}" "\n## " end)
-if(NOT end EQUAL -1)
-  math(EXPR end "${last} + ${end}")
-  string(SUBSTRING "${shared}" 0 ${end} shared)
-endif()
-string(STRIP "${shared}" shared)
-foreach(document_and_command IN ITEMS "${ARCHIVE_README}|./bin/sample" "${DEB_README}|sample")
-  string(REPLACE "|" ";" document_and_command "${document_and_command}")
-  list(GET document_and_command 0 document)
-  list(GET document_and_command 1 command)
-  string(REPLACE "./build/sample" "${command}" expected "${shared}")
-  file(READ "${document}" text)
-  string(FIND "${text}" "\n## Usage\n" start)
-  string(FIND "${text}" "\n## Exit status and messages\n" last)
-  set(copied "")
-  if(NOT start EQUAL -1 AND NOT last EQUAL -1)
-    math(EXPR start "${start} + 1")
-    math(EXPR last "${last} + 1")
-    string(SUBSTRING "${text}" ${last} -1 tail)
-    string(FIND "${tail}" "\n## " end)
-    math(EXPR length "${last} - ${start} + ${end}")
-    if(end EQUAL -1)
-      set(length -1)
-    endif()
-    string(SUBSTRING "${text}" ${start} ${length} copied)
-    string(STRIP "${copied}" copied)
-  endif()
-  if(NOT copied STREQUAL expected)
-    string(APPEND failed "\n  ${document} does not hold the README's text from Usage to Exit "
-           "status and messages, and only that, with ${command} for the program")
-  endif()
 endforeach()
 
 # The settings that the modules declare, with their defaults.
@@ -159,8 +85,6 @@ if(NOT "SAMPLE_STATIC" IN_LIST declared OR NOT "SAMPLE_FORTIFY_LEVEL" IN_LIST de
   message(FATAL_ERROR "the settings that cmake/ declares were misread: ${declared}")
 endif()
 
-# The presets, visible or not, that turn the Debian package on, by their
-# own value or one inherited, cross presets aside.
 file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
 string(JSON preset_count LENGTH "${presets}" configurePresets)
 math(EXPR last_preset "${preset_count} - 1")
@@ -168,237 +92,6 @@ foreach(p RANGE ${last_preset})
   string(JSON preset_name GET "${presets}" configurePresets ${p} name)
   set(preset_${preset_name} ${p})
 endforeach()
-# package_on(name var): in var, the preset's SAMPLE_DEBIAN_PACKAGE, its own
-# or the first that its parents give, or "".
-function(package_on name var)
-  set(index ${preset_${name}})
-  string(JSON value ERROR_VARIABLE none GET "${presets}" configurePresets ${index}
-         cacheVariables SAMPLE_DEBIAN_PACKAGE)
-  if(NOT none STREQUAL "NOTFOUND")
-    set(value "")
-    string(JSON parents ERROR_VARIABLE no_parents GET "${presets}" configurePresets ${index}
-           inherits)
-    if(no_parents STREQUAL "NOTFOUND")
-      if(NOT parents MATCHES "^\\[")
-        set(parents "[\"${parents}\"]")
-      endif()
-      string(JSON parent_count LENGTH "${parents}")
-      math(EXPR last_parent "${parent_count} - 1")
-      foreach(q RANGE ${last_parent})
-        string(JSON parent GET "${parents}" ${q})
-        package_on("${parent}" value)
-        if(NOT value STREQUAL "")
-          break()
-        endif()
-      endforeach()
-    endif()
-  endif()
-  set(${var} "${value}" PARENT_SCOPE)
-endfunction()
-set(packaging_presets "")
-foreach(p RANGE ${last_preset})
-  string(JSON preset_name GET "${presets}" configurePresets ${p} name)
-  string(JSON hidden ERROR_VARIABLE visible GET "${presets}" configurePresets ${p} hidden)
-  if(preset_name MATCHES "-" OR hidden STREQUAL "ON")
-    continue()
-  endif()
-  package_on(${preset_name} value)
-  if(value)
-    list(APPEND packaging_presets "`${preset_name}`")
-  endif()
-endforeach()
-list(SORT packaging_presets)
-list(LENGTH packaging_presets count)
-if(count LESS 2)
-  message(FATAL_ERROR "the presets that make the package were misread: ${packaging_presets}")
-endif()
-list(POP_BACK packaging_presets last_packaging)
-list(JOIN packaging_presets ", " packaging_words)
-set(packaging_words "${packaging_words} and ${last_packaging}")
-
-# table_rows(document var): in var, the rows of the document's table of
-# settings as "NAMES|DEFAULT", NAMES the settings of the first column
-# joined by commas, DEFAULT the first text in backquotes of the second
-# column, or its words where it has none.
-function(table_rows document var)
-  file(STRINGS "${SOURCE_DIR}/${document}" table REGEX "^\\| `SAMPLE_")
-  set(rows "")
-  foreach(row IN LISTS table)
-    string(REGEX REPLACE "^\\| ([^|]+) \\| ([^|]+) \\|.*$" "\\1|\\2" cells "${row}")
-    string(REPLACE "|" ";" cells "${cells}")
-    list(GET cells 0 names)
-    list(GET cells 1 default)
-    string(REGEX MATCHALL "SAMPLE_[A-Z_]+" names "${names}")
-    list(JOIN names "," names)
-    if(default MATCHES "^`([^`]*)`")
-      set(default "${CMAKE_MATCH_1}")
-    endif()
-    list(APPEND rows "${names}|${default}")
-  endforeach()
-  set(${var} "${rows}" PARENT_SCOPE)
-endfunction()
-foreach(document IN ITEMS CONTRIBUTING.md README.md)
-  table_rows(${document} rows)
-  if(rows STREQUAL "")
-    message(FATAL_ERROR "${document} has no table of settings that this script can read")
-  endif()
-  set(listed "")
-  foreach(row IN LISTS rows)
-    string(REPLACE "|" ";" row "${row}")
-    list(GET row 0 names)
-    list(GET row 1 default)
-    string(REPLACE "," ";" names "${names}")
-    foreach(setting IN LISTS names)
-      list(APPEND listed ${setting})
-      if(NOT setting IN_LIST declared)
-        string(APPEND failed "\n  ${document} lists ${setting}, which no module declares")
-      elseif(NOT default STREQUAL default_${setting})
-        string(APPEND failed "\n  ${document} gives ${setting} the default \"${default}\", not "
-               "\"${default_${setting}}\"")
-      endif()
-    endforeach()
-  endforeach()
-  if(document STREQUAL "CONTRIBUTING.md")
-    foreach(setting IN LISTS declared)
-      if(NOT setting IN_LIST listed)
-        string(APPEND failed "\n  the table of CONTRIBUTING.md leaves out ${setting}")
-      endif()
-    endforeach()
-  endif()
-  file(STRINGS "${SOURCE_DIR}/${document}" package_row REGEX "^\\| `SAMPLE_DEBIAN_PACKAGE` \\|")
-  if(NOT package_row MATCHES "ON` in the ([^|]*) presets")
-    string(APPEND failed "\n  ${document} does not say which presets make the package")
-  elseif(NOT CMAKE_MATCH_1 STREQUAL packaging_words)
-    string(APPEND failed "\n  ${document} says that the ${CMAKE_MATCH_1} presets make the package, "
-           "but those are ${packaging_words}")
-  endif()
-endforeach()
-
-# The README's table of processors, against the presets and this tree.
-file(STRINGS "${README}" processor_rows REGEX "^\\| [^|]+ \\| [^|]+ \\| `sample-<version>-linux-")
-set(table_processors "")
-set(this_row "")
-foreach(row IN LISTS processor_rows)
-  string(REGEX REPLACE "^\\| ([^|]+) \\| ([^|]+) \\| ([^|]+) \\| ([^|]+) \\| ([^|]+) \\|$"
-         "\\2|\\3|\\4|\\5" cells "${row}")
-  string(REPLACE "|" ";" cells "${cells}")
-  list(GET cells 0 arch)
-  list(GET cells 1 archive)
-  list(GET cells 2 link)
-  list(GET cells 3 control_flow)
-  if(NOT archive MATCHES "^`sample-<version>-linux-([a-z0-9_]+)\\.tar\\.gz`$")
-    string(APPEND failed "\n  the README's processor row ${row} names no archive")
-    continue()
-  endif()
-  set(processor ${CMAKE_MATCH_1})
-  if(processor STREQUAL PROCESSOR)
-    set(this_row "${link}|${control_flow}")
-  endif()
-  if(arch MATCHES "^\\(none")
-    set(pie ON)
-    set(cfp ON)
-  else()
-    if(NOT arch STREQUAL "`${processor}`")
-      string(APPEND failed "\n  the README's row for ${arch} names the archive of ${processor}")
-    endif()
-    list(APPEND table_processors ${processor})
-    if(NOT DEFINED preset_${processor} OR NOT DEFINED preset_test-${processor}
-       OR NOT DEFINED preset_release-${processor})
-      string(APPEND failed "\n  the README lists ${processor}, which has no presets test- and "
-             "release-${processor}")
-      continue()
-    endif()
-    foreach(setting IN ITEMS STATIC_PIE CONTROL_FLOW_PROTECTION)
-      string(JSON value ERROR_VARIABLE unset GET "${presets}" configurePresets
-             ${preset_${processor}} cacheVariables SAMPLE_${setting})
-      if(unset STREQUAL "NOTFOUND" AND NOT value)
-        set(on_${setting} OFF)
-      else()
-        set(on_${setting} ON)
-      endif()
-    endforeach()
-    set(pie ${on_STATIC_PIE})
-    set(cfp ${on_CONTROL_FLOW_PROTECTION})
-  endif()
-  if(pie AND NOT link STREQUAL "position-independent" OR NOT pie AND NOT link STREQUAL "fixed address")
-    string(APPEND failed "\n  the README says that the static binary for ${processor} is "
-           "\"${link}\", which its presets do not set")
-  endif()
-  set(says_none FALSE)
-  if(control_flow STREQUAL "none known")
-    set(says_none TRUE)
-  endif()
-  if(cfp AND says_none OR NOT cfp AND NOT says_none)
-    string(APPEND failed "\n  the README gives ${processor} the control-flow protection "
-           "\"${control_flow}\", which its presets do not set")
-  endif()
-endforeach()
-foreach(p RANGE ${last_preset})
-  string(JSON preset_name GET "${presets}" configurePresets ${p} name)
-  if(preset_name MATCHES "^test-(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST table_processors)
-    string(APPEND failed "\n  the README's table of processors leaves out ${CMAKE_MATCH_1}")
-  endif()
-endforeach()
-# This tree's row, against what it builds.
-if(this_row STREQUAL "")
-  string(APPEND failed "\n  the README's table of processors has no row for ${PROCESSOR}")
-elseif(STATIC AND NOT SANITIZE)
-  set(link "fixed address")
-  if(STATIC_PIE)
-    set(link "position-independent")
-  endif()
-  set(control_flow "none known")
-  if(CONTROL_FLOW_PROTECTION)
-    set(control_flow "[^|]+")
-  endif()
-  if(NOT this_row MATCHES "^${link}\\|${control_flow}$")
-    string(APPEND failed "\n  the README's row for ${PROCESSOR}, ${this_row}, is not what this "
-           "tree builds")
-  endif()
-  string(REPLACE "-${VERSION}-" "-<version>-" archive_pattern "${ARCHIVE}")
-  file(READ "${README}" readme_text)
-  string(FIND "${readme_text}" "`${archive_pattern}.tar.gz`" at)
-  if(at EQUAL -1)
-    string(APPEND failed "\n  the README does not name this tree's archive, ${ARCHIVE}.tar.gz")
-  endif()
-endif()
-
-# The table of presets in CONTRIBUTING.md, both ways.
-string(REGEX MATCH "\n\\| Preset \\| What it does \\|\n\\|---\\|---\\|\n(\\|[^\n]+\n)+" preset_table
-       "${contributing}")
-string(REGEX MATCHALL "\n\\| `[a-zA-Z-]+` \\|[^\n]+" preset_rows "${preset_table}")
-set(tabled "")
-foreach(row IN LISTS preset_rows)
-  string(REGEX REPLACE "^\n\\| `([a-zA-Z-]+)` \\|.*$" "\\1" preset_name "${row}")
-  list(APPEND tabled ${preset_name})
-  string(REPLACE "ARCH" "aarch64" example "${preset_name}")
-  if(NOT DEFINED preset_${example})
-    if(NOT preset_name STREQUAL "quick")
-      string(APPEND failed "\n  CONTRIBUTING.md's table of presets names ${preset_name}, which "
-             "CMakePresets.json does not define")
-    endif()
-    continue()
-  endif()
-  string(JSON folder ERROR_VARIABLE none GET "${presets}" configurePresets ${preset_${example}}
-         binaryDir)
-  string(REPLACE "\${sourceDir}/" "" folder "${folder}")
-  string(REPLACE "aarch64" "ARCH" folder "${folder}")
-  string(FIND "${row}" "`${folder}/`" at)
-  if(at EQUAL -1)
-    string(APPEND failed "\n  CONTRIBUTING.md does not give ${preset_name} its folder ${folder}/")
-  endif()
-endforeach()
-foreach(p RANGE ${last_preset})
-  string(JSON preset_name GET "${presets}" configurePresets ${p} name)
-  string(JSON hidden ERROR_VARIABLE visible GET "${presets}" configurePresets ${p} hidden)
-  string(REGEX REPLACE "^(test|release)-.+$" "\\1-ARCH" preset_name "${preset_name}")
-  if(NOT hidden STREQUAL "ON" AND NOT preset_name IN_LIST tabled)
-    string(APPEND failed "\n  CONTRIBUTING.md's table of presets leaves out ${preset_name}")
-  endif()
-endforeach()
-if(NOT "quick" IN_LIST tabled)
-  string(APPEND failed "\n  CONTRIBUTING.md's table of presets leaves out quick")
-endif()
 
 # Each preset's displayName, where it names a folder, names its tree's.
 foreach(kind IN ITEMS configurePresets buildPresets testPresets)
@@ -447,13 +140,14 @@ foreach(kind IN ITEMS buildPresets testPresets)
   endforeach()
 endforeach()
 
-# The documents' prose.
+# The documents' prose, a line break read as a space.
 set(prose_documents README.md CONTRIBUTING.md DESIGN.md sample.1.in packaging/README.md.in)
 set(prose "")
 foreach(document IN LISTS prose_documents)
-  file(READ "${SOURCE_DIR}/${document}" text_of_${document})
-  string(APPEND prose "${text_of_${document}}")
+  file(READ "${SOURCE_DIR}/${document}" text)
+  string(APPEND prose "${text}\n")
 endforeach()
+string(REGEX REPLACE "[ \n]+" " " prose "${prose}")
 # Settings, and the properties that the modules publish to the tests.
 file(GLOB all_modules "${SOURCE_DIR}/cmake/*.cmake")
 set(properties "")
@@ -536,10 +230,11 @@ foreach(document IN ITEMS README.md CONTRIBUTING.md DESIGN.md "${ARCHIVE_README}
   else()
     file(READ "${SOURCE_DIR}/${document}" text)
   endif()
-  # In backquotes, over a line end at most, or on a line of code.
-  string(REGEX MATCHALL "(`apt-get [^`]+`|\n    +apt-get [^\n]+)" apt_gets "${text}")
-  list(TRANSFORM apt_gets REPLACE "^(`|\n +)" "")
+  # In backquotes, or on a line of code of its own.
+  string(REGEX MATCHALL "(`apt-get [^`]+`|\n *apt-get [^\n]+)" apt_gets "${text}")
+  list(TRANSFORM apt_gets REPLACE "^(`|\n *)" "")
   list(TRANSFORM apt_gets REPLACE "[ \n]+" " ")
+  list(TRANSFORM apt_gets REPLACE "`$" "")
   string(REGEX REPLACE "[ \n]+" " " text "${text}")
   foreach(apt_get IN LISTS apt_gets)
     if(NOT apt_get MATCHES "^apt-get (install|remove) -y ")
@@ -550,75 +245,6 @@ foreach(document IN ITEMS README.md CONTRIBUTING.md DESIGN.md "${ARCHIVE_README}
     string(APPEND failed "\n  ${document} shows apt-get without saying that it needs root")
   endif()
 endforeach()
-
-# repeated(what [FILE REGEX]...): each REGEX captures the fact in its
-# FILE, a path from the top of the tree, once at least; every capture is
-# the same.
-function(repeated what)
-  set(values "")
-  set(places "")
-  set(arguments ${ARGN})
-  list(LENGTH arguments count)
-  math(EXPR last_pair "${count} - 1")
-  foreach(i RANGE 0 ${last_pair} 2)
-    math(EXPR j "${i} + 1")
-    list(GET arguments ${i} file)
-    list(GET arguments ${j} regex)
-    file(READ "${SOURCE_DIR}/${file}" text)
-    string(REGEX REPLACE "[ \n]+" " " text "${text}")
-    string(REGEX MATCHALL "${regex}" found "${text}")
-    if(found STREQUAL "")
-      string(APPEND failed "\n  ${file} does not state ${what} as ${regex}")
-      continue()
-    endif()
-    foreach(match IN LISTS found)
-      string(REGEX MATCH "${regex}" value "${match}")
-      set(value "${CMAKE_MATCH_1}")
-      list(APPEND values "${value}")
-      list(APPEND places "${file}: ${value}")
-    endforeach()
-  endforeach()
-  list(REMOVE_DUPLICATES values)
-  list(LENGTH values distinct)
-  if(distinct GREATER 1)
-    list(JOIN places ", " places)
-    string(APPEND failed "\n  ${what} differs: ${places}")
-  endif()
-  set(failed "${failed}" PARENT_SCOPE)
-endfunction()
-repeated("the start-up's data limit"
-         README.md "about ([0-9]+) KiB for the static binary"
-         sample.1.in "([0-9]+) KiB for the static binary")
-repeated("the fuzzing time in CI"
-         CONTRIBUTING.md "each fuzz target for ([0-9]+) seconds"
-         .ci/run "-max_total_time=([0-9]+) -timeout")
-repeated("the block of the XOR"
-         DESIGN.md "in blocks of ([0-9]+) bytes"
-         sample.cpp "blockLength = ([0-9]+);")
-repeated("the sweep of data limits"
-         CONTRIBUTING.md "from there up to ([0-9]+) KiB more"
-         tests/program/end_to_end_tests.cpp "limit <= floor \\+ ([0-9]+) \\* KiB")
-repeated("the default fortify level"
-         README.md "MinSizeRel add `-D_FORTIFY_SOURCE=([0-9])`"
-         DESIGN.md "`-D_FORTIFY_SOURCE=([0-9])`"
-         cmake/Options.cmake "set\\(SAMPLE_FORTIFY_LEVEL ([0-9]) CACHE")
-# The errors that the fault injection tries, as CONTRIBUTING.md lists them.
-string(REGEX REPLACE "[ \n]+" " " contributing_text "${contributing}")
-if(NOT contributing_text MATCHES "through `strace --inject`, with ([^.]+)\\.")
-  string(APPEND failed "\n  CONTRIBUTING.md does not list the errors that the fault injection tries")
-else()
-  string(REGEX MATCHALL "E[A-Z]+" listed_errors "${CMAKE_MATCH_1}")
-  file(READ "${SOURCE_DIR}/tests/program/fault_injection_tests.cpp" injection)
-  string(REGEX MATCHALL "\"E[A-Z]+\"" injected "${injection}")
-  list(TRANSFORM injected REPLACE "\"" "")
-  list(REMOVE_DUPLICATES injected)
-  list(SORT listed_errors)
-  list(SORT injected)
-  if(NOT listed_errors STREQUAL injected)
-    string(APPEND failed "\n  CONTRIBUTING.md lists the injected errors ${listed_errors}, but "
-           "the fault injection tries ${injected}")
-  endif()
-endif()
 
 string(TOLOWER "${presets}" lower_presets)
 if(lower_presets MATCHES "strict")
