@@ -101,7 +101,8 @@ sample_option(SAMPLE_BREAKS
               "Register only the break register's entries as tests (needs SAMPLE_BUILD_TESTS)"
               OFF)
 # The sanitizers' run time is a shared library, so a sanitized sample is
-# always dynamic.
+# always dynamic. OFF where the static C and C++ libraries are not
+# installed (on Fedora, glibc-static and libstdc++-static).
 sample_dependent_option(SAMPLE_STATIC "Link sample as one static executable" ON
                         "NOT SAMPLE_SANITIZE")
 # Some C libraries lack the start-up code that relocates a static program
@@ -110,18 +111,24 @@ sample_dependent_option(SAMPLE_STATIC_PIE "Make the static sample position-indep
                         "SAMPLE_STATIC")
 # A program at a fixed address has no relative relocations to pack. A
 # dynamic program with packed relocations needs glibc 2.36 or later
-# (GLIBC_ABI_DT_RELR) where it runs.
+# (GLIBC_ABI_DT_RELR) where it runs, which dpkg-shlibdeps does not infer.
+# OFF for binutils before 2.38, glibc before 2.36, or a linker without
+# -z pack-relative-relocs; no probe runs then.
 sample_dependent_option(SAMPLE_PACK_RELOCATIONS
                         "Pack relative relocations (-z pack-relative-relocs)" ON
                         "NOT SAMPLE_STATIC OR SAMPLE_STATIC_PIE")
+# OFF on a processor for which no control-flow protection is known, as
+# on all but x86 and aarch64.
 sample_option(SAMPLE_CONTROL_FLOW_PROTECTION
               "Mark branch targets, and on aarch64 sign return addresses" ON)
-# A distribution makes its own package; the release and test presets make
-# this one.
+# A distribution makes its own package; the presets that make this one
+# say so. It needs dpkg-dev.
 sample_dependent_option(SAMPLE_DEBIAN_PACKAGE
                         "Make a Debian package of the static program in the release" OFF
                         "SAMPLE_STATIC")
 
+# The build type None and the others that do not optimise leave
+# _FORTIFY_SOURCE to the packager's flags. 2 for glibc before 2.34.
 set(sample_fortify_levels 0 1 2 3)
 set(SAMPLE_FORTIFY_LEVEL 3 CACHE STRING
     "The _FORTIFY_SOURCE level of the optimised build types: 1, 2 or 3, or 0 for none")

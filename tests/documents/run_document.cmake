@@ -1,34 +1,19 @@
-# Runs a document as it stands with cram: every command after "$ " at the
-# document's indent runs, in order and in one shell, where the document's
-# reader runs it, and what it prints, standard error and a nonzero status
-# included, must be what the document shows under it. A command that the
-# document shows in a ```sh block instead is one that the tests do not run
-# as it stands, and the paragraph before it must say so and why.
-#
-# CASE is the document:
-#   readme    README.md, from the top of a clone of the tree as it stands;
-#   man_page  the man page as man shows it, with this tree's sample first
-#             on PATH;
+# Runs a document that reads no source tree as it stands, where its reader
+# runs it (cram.cmake), with this tree's program. CASE is the document:
+#   man_page  the man page as man shows it, with sample first on PATH;
 #   archive   the archive's README, in a folder laid out as the archive;
 #   package   the package's README, with sample on PATH as installed.
-#
-# A document that no longer shows what it does fails with cram's diff, and
-# the file that holds what it showed instead, which can be copied over the
-# document once its output is right.
+# A cross-built program runs through the words of EMULATOR.
 #
 # cmake -DFACTS=... -DCASE=... -DWORK_DIR=... -P run_document.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(CASE WORK_DIR)
-
-find_program(CRAM cram3)
-if(NOT CRAM)
-  skip("cram3 is missing (on Debian: apt-get install python3-cram), which runs the documents")
-endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
+require_cram()
 set(root "${WORK_DIR}/root")
-set(home "${WORK_DIR}/home")
-file(MAKE_DIRECTORY "${root}" "${home}" "${WORK_DIR}/tmp" "${WORK_DIR}/bin")
+file(MAKE_DIRECTORY "${root}" "${WORK_DIR}/bin")
 set(path "$ENV{PATH}")
 
 # place_program(file): this tree's program at file, through the emulator's
@@ -46,15 +31,7 @@ function(place_program file)
   file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
-if(CASE STREQUAL "readme")
-  tree_as_it_stands(commit)
-  file(REMOVE_RECURSE "${root}")
-  clone_tree(${commit} "${root}")
-  set(document "${SOURCE_DIR}/README.md")
-  set(indent 4)
-  get_filename_component(cmake_dir "${CMAKE_COMMAND}" DIRECTORY)
-  set(path "${cmake_dir}:${path}")
-elseif(CASE STREQUAL "man_page")
+if(CASE STREQUAL "man_page")
   # As man shows it to a reader: the examples stand at their own indent,
   # deeper than any other text of the page.
   find_program(MAN man)
@@ -82,40 +59,5 @@ else()
   message(FATAL_ERROR "no document is run for CASE ${CASE}")
 endif()
 
-# Each ```sh block, which the tests do not run as it stands, follows a
-# paragraph that says what becomes of it.
-file(READ "${document}" text)
-string(REGEX MATCHALL "\n\n([^\n]+\n)+\n```sh\n" fenced "${text}")
-string(REGEX MATCHALL "\n```sh\n" all_fenced "${text}")
-list(LENGTH fenced said)
-list(LENGTH all_fenced shown)
-foreach(block IN LISTS fenced)
-  string(REGEX REPLACE "[ \n]+" " " block "${block}")
-  if(NOT block MATCHES "[Tt]he( release's)? tests (do not |cannot )?run")
-    math(EXPR said "${said} - 1")
-  endif()
-endforeach()
-if(NOT said EQUAL shown)
-  message(FATAL_ERROR "${document} shows ${shown} commands in ```sh blocks, and says of only "
-                      "${said} whether and where the tests run them, in the paragraph before")
-endif()
-
-get_filename_component(name "${document}" NAME)
-set(copy "${WORK_DIR}/${name}")
-if(NOT document STREQUAL copy)
-  file(COPY_FILE "${document}" "${copy}")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=OUTPUT_DIR --unset=MANOPT
-                        --unset=MANPAGER --unset=PAGER --unset=MANWIDTH "PATH=${path}"
-                        "HOME=${home}" "TMPDIR=${WORK_DIR}/tmp" "SAMPLE_DOCUMENT_ROOT=${root}"
-                        "${CRAM}" --indent=${indent} --shell=/bin/bash
-                        "--shell-opts=-c 'cd \"$SAMPLE_DOCUMENT_ROOT\" && exec /bin/bash -s'"
-                        "${copy}"
-                WORKING_DIRECTORY "${WORK_DIR}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
-if(NOT result EQUAL 0)
-  message("${output}${err}")
-  message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
-                      "diff above); what they printed is in ${copy}.err")
-endif()
+run_with_cram("${document}" ${indent} "${root}" "${path}")
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -2,8 +2,8 @@
 # strict (SAMPLE_REQUIRE_ALL exported before any group starts), every
 # group that it defines run and none that it does not, a cross group for
 # each processor that has a test- preset and none other, and every
-# workflow configured afresh; and CONTRIBUTING.md lists, before the
-# command, exactly the packages that it installs.
+# workflow configured afresh, the README's test command among them, as the
+# README shows it.
 #
 # cmake -DFACTS=... -P ci_script.cmake
 
@@ -64,29 +64,12 @@ foreach(workflow IN LISTS workflows)
     string(APPEND failed "\n  .ci/run runs \"${workflow}\" on an earlier run's cache")
   endif()
 endforeach()
-# The packages, as require_packages takes them, against CONTRIBUTING's
-# list, which stands between "each of these packages" and the blank line
-# after it.
-# Continued lines joined, each call of require_packages stands on one.
-string(REPLACE "\\\n" " " joined "${script}")
-string(REGEX MATCHALL "\nrequire_packages [^\n]*" requires "${joined}")
-set(installed "")
-foreach(require IN LISTS requires)
-  string(REGEX REPLACE "[ \t\n\\]+" ";" words "${require}")
-  list(FILTER words EXCLUDE REGEX "^(require_packages|)$|\\$")
-  list(APPEND installed ${words})
-endforeach()
-file(READ "${SOURCE_DIR}/CONTRIBUTING.md" contributing)
-if(NOT contributing MATCHES "each of these packages[^\n]*\n[^\n]*\n\n(([^\n]+\n)+)\n")
-  message(FATAL_ERROR "CONTRIBUTING.md lists no packages that .ci/run installs")
-endif()
-string(REGEX REPLACE "[ \n]+" ";" listed_packages "${CMAKE_MATCH_1}")
-list(FILTER listed_packages EXCLUDE REGEX "^$")
-list(SORT installed)
-list(SORT listed_packages)
-if(NOT installed STREQUAL listed_packages)
-  string(APPEND failed "\n  CONTRIBUTING.md lists the packages ${listed_packages}, but .ci/run "
-         "installs ${installed}")
+# The README's test command, taken from the README and run as it stands
+# there, afresh: the one line of the README that ends with the test
+# workflow.
+if(NOT script MATCHES "\n\tcommand=\\$\\(grep -x '\\.\\* --workflow --preset test' README\\.md\\)\n"
+   OR NOT script MATCHES "&& eval \"\\$command --fresh\"\\)\n")
+  string(APPEND failed "\n  .ci/run does not run the README's test command as the README shows it")
 endif()
 # What .ci/run changes beyond its checkout: packages through
 # require_packages alone, and the built package only inside the block

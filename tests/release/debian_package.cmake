@@ -50,7 +50,7 @@ run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
 set(package "${WORK_DIR}/${DEB_NAME}")
 # The package's README's checksum command, as written, beside the package.
 file(READ "${DEB_README}" deb_readme)
-if(NOT deb_readme MATCHES "\n    (sha256sum -c [^\n]+)\n")
+if(NOT deb_readme MATCHES "\n(sha256sum -c [^\n]+)\n")
   message(FATAL_ERROR "the package's README shows no checksum command")
 endif()
 run("${CMAKE_MATCH_1}" "${WORK_DIR}" sh -c "${CMAKE_MATCH_1}")

@@ -1,7 +1,5 @@
 # Installs the build tree BUILD_DIR under a fresh prefix and expects the
-# program and its man page at their usual places there, and nothing else;
-# and the README's Install section to name, between its install and
-# uninstall commands, exactly the files installed, and their number.
+# program and its man page at their usual places there, and nothing else.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P install.cmake
 
@@ -30,24 +28,3 @@ if(NOT installed STREQUAL "bin/sample;share/man/man1/sample.1")
   message(FATAL_ERROR "the prefix holds ${installed}")
 endif()
 
-file(READ "${README}" readme)
-if(NOT readme MATCHES "\n## Install\n\n    cmake --install [^\n]+\n\n(.*)\n\n    xargs ")
-  message(FATAL_ERROR "${README} has no Install section that this script can read")
-endif()
-set(section "${CMAKE_MATCH_1}")
-string(REGEX MATCHALL "`(bin|share|lib|etc|include)/[^`]+`" named "${section}")
-list(TRANSFORM named REPLACE "`" "")
-list(SORT named)
-if(NOT named STREQUAL installed)
-  message(FATAL_ERROR "the README says that the install puts ${named} under the prefix, but it "
-                      "puts ${installed}")
-endif()
-list(LENGTH installed count)
-set(number_words one two three four five six)
-math(EXPR index "${count} - 1")
-list(GET number_words ${index} number)
-string(REGEX REPLACE "[ \n]+" " " section "${section}")
-if(NOT section MATCHES "remove the ${number} files")
-  message(FATAL_ERROR "the README's Install section does not say to remove the ${number} files "
-                      "that the install puts there")
-endif()

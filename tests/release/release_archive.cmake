@@ -5,7 +5,9 @@
 # a flag to the exact bytes and has no .comment section; the man page with
 # VERSION in its header; the archive's own README; the time of every entry
 # taken from SOURCE_DATE_EPOCH; the checksum beside it and the Debian
-# package's, which the README's commands check as written. A cross-built
+# package's; and the commands of the archive's README that run beside the
+# archive or install from it, which its tests cannot run as it stands
+# (tests/documents runs the rest). A cross-built
 # program runs through the words of EMULATOR. The work goes
 # when the checks pass, so that no stray archive is left in the tree.
 #
@@ -17,8 +19,6 @@ require(WORK_DIR)
 set(epoch 1700000000)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/extracted")
-# Packed into build-release below WORK_DIR, which stands for the top of
-# the clone where the README's checksum commands are run.
 set(release "${WORK_DIR}/build-release")
 run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
     "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${release}")
@@ -93,30 +93,11 @@ foreach(file IN LISTS released)
     message(FATAL_ERROR "${file}.sha256 holds \"${checksum}\", not the line \"${sum}  ${file}\"")
   endif()
 endforeach()
-# The README's checksum commands, each run as written from the top of the
-# clone, check every file.
-file(READ "${README}" readme)
-string(REGEX MATCHALL "\n    +[^\n]*sha256sum -c[^\n]*" commands "${readme}")
-if(commands STREQUAL "")
-  message(FATAL_ERROR "${README} shows no sha256sum -c")
-endif()
-foreach(command IN LISTS commands)
-  string(STRIP "${command}" command)
-  run("${command}" "${WORK_DIR}" sh -c "${command}")
-  foreach(file IN LISTS released)
-    string(FIND "${out}" "${file}: OK\n" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "${command}, run from the top of the clone, does not check ${file}:\n"
-                          "${out}")
-    endif()
-  endforeach()
-endforeach()
-
 # The archive's README, run as written where it means something: its man
 # command in the unpacked folder, its checksum command beside the archive;
 # its install lines name files that the folder holds.
 file(READ "${top}/README.md" archive_readme)
-if(NOT archive_readme MATCHES "\n    (man [^\n]+)\n")
+if(NOT archive_readme MATCHES "`(man [^`]+)`")
   message(FATAL_ERROR "the archive's README shows no man command")
 endif()
 set(man_command "${CMAKE_MATCH_1}")
@@ -129,7 +110,7 @@ run("${man_command}" "${top}" "${CMAKE_COMMAND}" -E env MANPAGER=cat PAGER=cat M
 if(NOT out MATCHES "sample - ")
   message(FATAL_ERROR "${man_command}, in the unpacked archive, shows no man page:\n${out}")
 endif()
-string(REGEX MATCHALL "\n    install -D -m [0-7]+ [^\n]+" installs "${archive_readme}")
+string(REGEX MATCHALL "\ninstall -D -m [0-7]+ [^\n]+" installs "${archive_readme}")
 if(installs STREQUAL "")
   message(FATAL_ERROR "the archive's README shows no install line")
 endif()
@@ -144,36 +125,20 @@ foreach(install IN LISTS installs)
   endif()
 endforeach()
 # Its uninstall line removes what the install lines put there, and nothing else.
-if(NOT archive_readme MATCHES "\n    rm -f ([^\n]+)\n")
+if(NOT archive_readme MATCHES "\nrm -f ([^\n]+)\n")
   message(FATAL_ERROR "the archive's README shows no uninstall line")
 endif()
 string(REPLACE " " ";" removed "${CMAKE_MATCH_1}")
 if(NOT removed STREQUAL targets)
   message(FATAL_ERROR "the archive's README removes ${removed}, but installs ${targets}")
 endif()
-if(NOT archive_readme MATCHES "\n    (sha256sum -c [^\n]+)\n")
+if(NOT archive_readme MATCHES "\n(sha256sum -c [^\n]+)\n")
   message(FATAL_ERROR "the archive's README shows no checksum command")
 endif()
 run("${CMAKE_MATCH_1}" "${release}" sh -c "${CMAKE_MATCH_1}")
 if(NOT out STREQUAL "${ARCHIVE}.tar.gz: OK\n")
   message(FATAL_ERROR "the archive's README's checksum command, beside the archive, says ${out}")
 endif()
-# The README's lines that look inside the release, which name x86-64's.
-if(PROCESSOR STREQUAL "x86_64")
-  string(REGEX MATCHALL "\n    (tar -tvzf|dpkg-deb --info) [^\n]+" looks "${readme}")
-  list(LENGTH looks count)
-  if(NOT count EQUAL 2)
-    message(FATAL_ERROR "${README} shows ${count} commands that look inside the release, not 2")
-  endif()
-  foreach(look IN LISTS looks)
-    string(STRIP "${look}" look)
-    if(look MATCHES "^dpkg-deb" AND DEB_NAME STREQUAL "")
-      continue()
-    endif()
-    run("${look}" "${WORK_DIR}" sh -c "${look}")
-  endforeach()
-endif()
-
 expect_times("${archive}" ${epoch} "SOURCE_DATE_EPOCH")
 
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -1,0 +1,59 @@
+# run_with_cram(document indent root path): runs the document as it stands
+# with cram: every command after "$ " at the indent runs, in order and in
+# one shell, from root and with path as PATH, and what it prints, standard
+# error and a nonzero status included, must be what the document shows
+# under it. A command that the document shows in a ```sh block instead is
+# one that the tests do not run as it stands, and the paragraph before it
+# must say so. A document that no longer shows what it does fails with
+# cram's diff, and the file that holds what it showed instead, which can be
+# copied over the document once its output is right. Works in WORK_DIR.
+
+# require_cram(): finds cram, or skips. A macro, so that its skip ends the
+# script that calls it.
+macro(require_cram)
+  find_program(CRAM cram3)
+  if(NOT CRAM)
+    skip("cram3 is missing (on Debian: apt-get install python3-cram), which runs the documents")
+  endif()
+endmacro()
+
+function(run_with_cram document indent root path)
+  takes_arguments(run_with_cram 4 ${ARGC})
+  file(MAKE_DIRECTORY "${WORK_DIR}/home" "${WORK_DIR}/tmp")
+  # Each ```sh block, which the tests do not run as it stands, follows a
+  # paragraph that says what becomes of it.
+  file(READ "${document}" text)
+  string(REGEX MATCHALL "\n\n([^\n]+\n)+\n```sh\n" fenced "${text}")
+  string(REGEX MATCHALL "\n```sh\n" all_fenced "${text}")
+  list(LENGTH fenced said)
+  list(LENGTH all_fenced shown)
+  foreach(block IN LISTS fenced)
+    string(REGEX REPLACE "[ \n]+" " " block "${block}")
+    if(NOT block MATCHES "[Tt]he( release's)? tests (do not |cannot )?run")
+      math(EXPR said "${said} - 1")
+    endif()
+  endforeach()
+  if(NOT said EQUAL shown)
+    message(FATAL_ERROR "${document} shows ${shown} commands in ```sh blocks, and says of only "
+                        "${said} whether and where the tests run them, in the paragraph before")
+  endif()
+
+  get_filename_component(name "${document}" NAME)
+  set(copy "${WORK_DIR}/${name}")
+  if(NOT document STREQUAL copy)
+    file(COPY_FILE "${document}" "${copy}")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=OUTPUT_DIR --unset=MANOPT
+                          --unset=MANPAGER --unset=PAGER --unset=MANWIDTH "PATH=${path}"
+                          "HOME=${WORK_DIR}/home" "TMPDIR=${WORK_DIR}/tmp" "SAMPLE_DOCUMENT_ROOT=${root}"
+                          "${CRAM}" --indent=${indent} --shell=/bin/bash
+                          "--shell-opts=-c 'cd \"$SAMPLE_DOCUMENT_ROOT\" && exec /bin/bash -s'"
+                          "${copy}"
+                  WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message("${output}${err}")
+    message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
+                        "diff above); what they printed is in ${copy}.err")
+  endif()
+endfunction()
