@@ -2,7 +2,9 @@
 # runs it (cram.cmake), with this tree's program. CASE is the document:
 #   man_page  the man page as man shows it, with sample first on PATH;
 #   archive   the archive's README, in a folder laid out as the archive;
-#   package   the package's README, with sample on PATH as installed.
+#   package   the package's README, with sample on PATH as installed;
+#   source    DOCUMENT, a document of the tree for its contributors, from
+#             the top of the source tree, which its commands only read.
 # A cross-built program runs through the words of EMULATOR.
 #
 # cmake -DFACTS=... -DCASE=... -DWORK_DIR=... -P run_document.cmake
@@ -55,6 +57,11 @@ elseif(CASE STREQUAL "package")
   set(indent 4)
   place_program("${WORK_DIR}/bin/sample")
   set(path "${WORK_DIR}/bin:${path}")
+elseif(CASE STREQUAL "source")
+  require(DOCUMENT)
+  set(document "${SOURCE_DIR}/${DOCUMENT}")
+  set(indent 4)
+  set(root "${SOURCE_DIR}")
 else()
   message(FATAL_ERROR "no document is run for CASE ${CASE}")
 endif()
