@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_register_check.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -36,10 +36,12 @@ set(stale "")
 set(count 0)
 foreach(entry IN LISTS entries)
   get_filename_component(name "${entry}" NAME)
-  if(name STREQUAL "CMakeLists.txt")
+  # The register's own scripts stand beside its entries.
+  if(name STREQUAL "CMakeLists.txt" OR name MATCHES "\\.cmake$")
     continue()
   elseif(NOT name MATCHES "\\.break$")
-    string(APPEND stale "\n  ${name}: not an entry (NAME.break)")
+    string(APPEND stale "\n  ${name}: not an entry (NAME.break), nor a script of the register "
+           "(NAME.cmake)")
     continue()
   endif()
   math(EXPR count "${count} + 1")
