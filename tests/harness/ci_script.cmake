@@ -7,7 +7,7 @@
 #
 # cmake -DFACTS=... -P ci_script.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 
 file(READ "${SOURCE_DIR}/.ci/run" script)
 set(failed "")
