@@ -1,8 +1,10 @@
 # Checks every entry of the break register against the tree as it stands,
 # in seconds, without applying it: each text that it changes occurs
 # exactly once in its file, each alternative of its `Fails:` names a check
-# of this tree, each target of its `Build:` is a target of this tree, and the preset of its `Processor:` exists. It names each
-# entry that is stale, and what it could not find.
+# of this tree, each target of its `Build:` is a target of this tree, and
+# the configure presets that its `Preset:` and `Processor:` name exist,
+# as the JSON of CMakePresets.json gives them, however it is laid out. It
+# names each entry that is stale, and what it could not find.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_register_check.cmake
 
@@ -16,7 +18,6 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 # GoogleTest case shows its parameter after its name.
 tests_json("${BUILD_DIR}" json)
 check_names("${json}" checks)
-file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
 # The targets of this tree, as its generator lists them.
 if(GENERATOR MATCHES "Ninja")
   find_program(NINJA ninja REQUIRED)
@@ -75,18 +76,22 @@ foreach(entry IN LISTS entries)
       string(APPEND stale "\n  ${name}: \"Build: ${target}\" names no target of this tree")
     endif()
   endforeach()
+  # The clone is configured through the preset, in the folder that the
+  # preset itself gives (break_entry.cmake); a test or workflow preset of
+  # that name would not do.
   break_header_field(Preset preset)
   if(NOT preset STREQUAL "")
-    string(FIND "${presets}" "\"name\": \"${preset}\"" at)
-    if(at EQUAL -1)
-      string(APPEND stale "\n  ${name}: there is no preset ${preset}")
+    preset_field("${SOURCE_DIR}" "${preset}" binaryDir folder)
+    if(folder STREQUAL "")
+      string(APPEND stale "\n  ${name}: there is no configure preset ${preset} with a binaryDir "
+             "of its own")
     endif()
   endif()
   break_header_field(Processor processor)
   if(NOT processor STREQUAL "")
-    string(FIND "${presets}" "\"name\": \"test-${processor}\"" at)
-    if(at EQUAL -1)
-      string(APPEND stale "\n  ${name}: there is no preset test-${processor}")
+    preset_field("${SOURCE_DIR}" "test-${processor}" name found)
+    if(NOT found STREQUAL "test-${processor}")
+      string(APPEND stale "\n  ${name}: there is no configure preset test-${processor}")
     endif()
   endif()
 endforeach()
