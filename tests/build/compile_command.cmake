@@ -17,7 +17,7 @@
 #
 # cmake -DFACTS=... [-DTREE_BUILD_TYPE=... -DWORK_DIR=...] -P compile_command.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 if(DEFINED TREE_BUILD_TYPE)
   require(WORK_DIR)
   inner_configure(configure)

@@ -12,7 +12,7 @@
 #
 # cmake -DFACTS=... -P elf_facts.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 set(BINARY "${PROGRAM}")
 
 execute_process(COMMAND "${READELF}" --wide --file-header --program-headers --dynamic

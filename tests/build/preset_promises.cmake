@@ -9,7 +9,7 @@
 #
 # cmake -DFACTS=... -DPRESET=... -P preset_promises.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(PRESET)
 
 preset_field("${SOURCE_DIR}" "${PRESET}" displayName promise)

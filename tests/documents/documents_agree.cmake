@@ -18,7 +18,7 @@
 #
 # cmake -DFACTS=... -P documents_agree.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 
 set(failed "")
 file(READ "${SOURCE_DIR}/.clang-format" style)

@@ -10,7 +10,7 @@
 #
 # cmake -DFACTS=... -DCASE=... -P checkout.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(CASE)
 
 require_checkout("the checkout's files are those that git tracks")

@@ -1,13 +1,17 @@
 # Reads .ci/run and expects it to keep what CI promises: every test run
 # strict (SAMPLE_REQUIRE_ALL exported before any group starts), every
 # group that it defines run and none that it does not, a cross group for
-# each processor that has a test- preset and none other, and every
-# workflow configured afresh, the README's test command among them, as the
-# README shows it.
+# each processor that has a test- configure preset and none other, taken
+# from the workflow presets by its function cross_groups, not listed by
+# hand, and every workflow configured afresh, the README's test command
+# among them, as the README shows it.
 #
-# cmake -DFACTS=... -P ci_script.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -P ci_script.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(WORK_DIR)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
 
 file(READ "${SOURCE_DIR}/.ci/run" script)
 set(failed "")
@@ -25,8 +29,94 @@ list(TRANSFORM defined REPLACE "^\ngroup_([a-z_]+)\\(\\)$" "\\1")
 if(NOT script MATCHES "\ngroups=\\(([^)]*)\\)")
   message(FATAL_ERROR ".ci/run has no list of groups that this script can read")
 endif()
-string(REGEX REPLACE "[ \t\n\\\\]+" ";" listed "${CMAKE_MATCH_1}")
-list(FILTER listed EXCLUDE REGEX "^$")
+string(REGEX REPLACE "[ \t\n\\\\]+" ";" listed_words "${CMAKE_MATCH_1}")
+list(FILTER listed_words EXCLUDE REGEX "^$")
+string(FIND "${script}" "\ngroups=(" groups_at)
+
+# The cross groups, as cross_groups makes them: its text from .ci/run, run
+# by bash in a folder whose presets it lists, with this cmake first on the
+# PATH. Neither it nor anything else of .ci/run runs otherwise.
+set(derivation "")
+string(FIND "${script}" "\ncross_groups() {\n" function_at)
+string(FIND "${script}" "\ncross_groups\n" call_at)
+if(function_at EQUAL -1)
+  string(APPEND failed "\n  .ci/run has no function cross_groups that takes the processors from "
+         "the presets")
+else()
+  string(SUBSTRING "${script}" ${function_at} -1 derivation)
+  string(FIND "${derivation}" "\n}\n" function_end)
+  if(function_end EQUAL -1)
+    message(FATAL_ERROR ".ci/run has no end of cross_groups that this script can read")
+  endif()
+  math(EXPR function_end "${function_end} + 3")
+  string(SUBSTRING "${derivation}" 0 ${function_end} derivation)
+  if(call_at EQUAL -1 OR call_at GREATER groups_at)
+    string(APPEND failed "\n  .ci/run does not call cross_groups before it lists its groups")
+  endif()
+endif()
+find_program(BASH bash)
+if(NOT BASH)
+  skip("bash is missing, which runs .ci/run")
+endif()
+file(WRITE "${WORK_DIR}/cross_groups.sh"
+     "set -euo pipefail\nshopt -s inherit_errexit\n${derivation}\n"
+     "cross_groups\nprintf '%s\\n' \"\${crosses[@]}\"\n")
+get_filename_component(cmake_dir "${CMAKE_COMMAND}" DIRECTORY)
+# cross_groups_in(dir var): in var, the groups that cross_groups makes
+# from the presets of dir; a failure of it is one of CI's.
+function(cross_groups_in dir var)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${cmake_dir}:$ENV{PATH}"
+                          "${BASH}" "${WORK_DIR}/cross_groups.sh"
+                  WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
+  set(groups "")
+  if(NOT derivation STREQUAL "" AND NOT result EQUAL 0)
+    string(APPEND failed "\n  cross_groups of .ci/run fails in ${dir} (${result}):\n${err}")
+  else()
+    string(REGEX REPLACE "\n$" "" groups "${output}")
+    string(REPLACE "\n" ";" groups "${groups}")
+  endif()
+  set(${var} "${groups}" PARENT_SCOPE)
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+# Made-up presets, whose cross groups follow from their names alone: a
+# list written by hand would not know them. Only ARCH with both test-ARCH
+# and release-ARCH is a processor, whichever comes first.
+set(made_up "${WORK_DIR}/made-up")
+file(MAKE_DIRECTORY "${made_up}")
+set(step "[{\"type\": \"configure\", \"name\": \"made-up\"}]")
+set(made_up_workflows "")
+foreach(workflow IN ITEMS test release test-alpha quick release-alpha test-beta release-gamma
+                          release-delta test-delta)
+  string(APPEND made_up_workflows ",\n    {\"name\": \"${workflow}\", \"steps\": ${step}}")
+endforeach()
+string(SUBSTRING "${made_up_workflows}" 1 -1 made_up_workflows)
+file(WRITE "${made_up}/CMakePresets.json"
+     "{\n  \"version\": 6,\n"
+     "  \"configurePresets\": [{\"name\": \"made-up\", \"binaryDir\": \"build\"}],\n"
+     "  \"workflowPresets\": [${made_up_workflows}\n  ]\n}\n")
+if(NOT derivation STREQUAL "")
+  cross_groups_in("${made_up}" made_up_groups)
+  if(NOT made_up_groups STREQUAL "cross:alpha;cross:delta")
+    string(APPEND failed "\n  cross_groups of .ci/run makes \"${made_up_groups}\" of workflow "
+           "presets that make cross:alpha and cross:delta, so it does not take them from the "
+           "presets")
+  endif()
+endif()
+cross_groups_in("${SOURCE_DIR}" derived)
+
+# The groups that it lists, the cross groups as cross_groups makes them.
+set(listed "")
+foreach(word IN LISTS listed_words)
+  if(word STREQUAL "\"\${crosses[@]}\"")
+    list(APPEND listed ${derived})
+  else()
+    if(word MATCHES "^cross:")
+      string(APPEND failed "\n  .ci/run lists the group ${word} by hand, not from the presets")
+    endif()
+    list(APPEND listed "${word}")
+  endif()
+endforeach()
 set(kinds "")
 set(crossed "")
 foreach(group IN LISTS listed)
@@ -44,10 +134,9 @@ foreach(kind IN LISTS defined)
     string(APPEND failed "\n  .ci/run defines the group ${kind}, which it never runs")
   endif()
 endforeach()
-file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
-string(REGEX MATCHALL "\"name\": \"test-[a-z0-9_]+\"" tested "${presets}")
-list(TRANSFORM tested REPLACE "^\"name\": \"test-(.+)\"$" "\\1")
-list(REMOVE_DUPLICATES tested)
+preset_names("${SOURCE_DIR}" configurePresets tested)
+list(FILTER tested INCLUDE REGEX "^test-.")
+list(TRANSFORM tested REPLACE "^test-" "")
 foreach(processor IN LISTS tested)
   if(NOT processor IN_LIST crossed)
     string(APPEND failed "\n  .ci/run runs no cross group for ${processor}")
@@ -109,3 +198,4 @@ endforeach()
 if(failed)
   message(FATAL_ERROR "CI does not run what it promises:${failed}")
 endif()
+file(REMOVE_RECURSE "${WORK_DIR}")

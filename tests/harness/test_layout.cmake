@@ -4,10 +4,13 @@
 #     nothing else, and the map at the top of CONTRIBUTING.md names each
 #     folder of tests/ and no other;
 #   - every test carries as its label the name of the folder that
-#     registers it, and every folder of tests/ registers a test; a script
-#     test's folder is that of the CMakeLists.txt that called for it, and
-#     its script stands there or in harness/, which the others share; a
-#     GoogleTest case's, that of its test program in the build tree;
+#     registers it, and every folder of tests/ registers a test, but lib/,
+#     which holds what the others share and registers none: the test that
+#     the library registers for the whole tree, the strict run's last
+#     check, is the harness's; a script test's folder is that of the
+#     CMakeLists.txt that called for it, and its script stands there or in
+#     lib/; a GoogleTest case's, that of its test program in the build
+#     tree;
 #   - a script test that works in a folder of its own (WORK_DIR) and whose
 #     script configures, builds, installs, packs or clones a tree carries
 #     inner-trees, which the quick loop leaves out, and no other test does;
@@ -16,7 +19,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -87,6 +90,11 @@ foreach(index RANGE ${last})
     endwhile()
     if(folder STREQUAL "" AND leaf MATCHES "^tests/([^/]+)/")
       set(folder "${CMAKE_MATCH_1}")
+      # Registered by the library alone, from tests/CMakeLists.txt, for
+      # the whole tree.
+      if(folder STREQUAL "lib")
+        set(folder harness)
+      endif()
     endif()
   else()
     # The test program, the first word under the build tree: an emulator's
@@ -107,6 +115,10 @@ foreach(index RANGE ${last})
   endif()
   if(folder STREQUAL "")
     string(APPEND failed "\n  ${name}: registered by no folder that this script can tell")
+    continue()
+  elseif(folder STREQUAL "lib")
+    string(APPEND failed "\n  ${name} is registered in lib/, which holds what the other folders "
+           "share and registers no test")
     continue()
   endif()
   list(APPEND registering "${folder}")
@@ -137,7 +149,7 @@ foreach(index RANGE ${last})
   set(makes_trees FALSE)
   if(NOT script STREQUAL "")
     file(RELATIVE_PATH script_path "${SOURCE_DIR}/tests" "${script}")
-    if(NOT script_path MATCHES "^(${folder}|harness)/[^/]+$")
+    if(NOT script_path MATCHES "^(${folder}|lib)/[^/]+$")
       string(APPEND failed "\n  ${name}, registered in ${folder}/, runs tests/${script_path}")
     endif()
     file(READ "${script}" script_text)
@@ -175,6 +187,8 @@ endforeach()
 if(NOT EMULATOR STREQUAL "" OR NOT STATIC OR SANITIZE OR FUZZ OR NOT DEBIAN_PACKAGE)
   list(APPEND registering breaks)
 endif()
+# lib/ need register none, and a test registered there fails above.
+list(APPEND registering lib)
 foreach(folder IN LISTS folders)
   if(NOT folder IN_LIST registering)
     string(APPEND failed "\n  tests/${folder}/ registers no test of this tree")

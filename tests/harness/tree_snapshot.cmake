@@ -9,7 +9,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P tree_snapshot.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
 file(REMOVE_RECURSE "${WORK_DIR}")

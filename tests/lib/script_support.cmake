@@ -86,6 +86,23 @@ function(preset_field source preset field var)
   set(${var} "${value}" PARENT_SCOPE)
 endfunction()
 
+# preset_names(source kind var): in var, the names of the presets of that
+# kind (configurePresets, workflowPresets, ...) of source's
+# CMakePresets.json, in its order; empty where it has none of that kind.
+function(preset_names source kind var)
+  file(READ "${source}/CMakePresets.json" presets)
+  set(names "")
+  string(JSON count ERROR_VARIABLE none LENGTH "${presets}" ${kind})
+  if(none STREQUAL "NOTFOUND" AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(p RANGE ${last})
+      string(JSON name GET "${presets}" ${kind} ${p} name)
+      list(APPEND names "${name}")
+    endforeach()
+  endif()
+  set(${var} "${names}" PARENT_SCOPE)
+endfunction()
+
 # run(what dir command...): runs the command in dir and stops on a failure,
 # with its output; its standard output is left in `out`. A word of the
 # command that holds a list stays whole, which ARGN would split again.

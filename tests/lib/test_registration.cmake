@@ -16,7 +16,7 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
                       "which is not set.")
 endif()
 set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
-set(harness_dir "${CMAKE_CURRENT_LIST_DIR}")
+set(lib_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(tests_dir "${CMAKE_CURRENT_SOURCE_DIR}")
 
 # What the test scripts know of this tree, in one file that each of them
@@ -72,7 +72,7 @@ fact(RELEASE_PRESET "${release_preset}")
 set(skip_record "${PROJECT_BINARY_DIR}/Testing/Temporary/SkipReasons.log")
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/CTestCustom.cmake" @ONLY CONTENT [[
 set(CTEST_CUSTOM_PRE_TEST "\"@CMAKE_COMMAND@\" -E rm -f \"@skip_record@\"")
-set(CTEST_CUSTOM_POST_TEST "\"@CMAKE_COMMAND@\" \"-DRECORD=@skip_record@\" -P \"@harness_dir@/skip_reasons.cmake\"")
+set(CTEST_CUSTOM_POST_TEST "\"@CMAKE_COMMAND@\" \"-DRECORD=@skip_record@\" -P \"@lib_dir@/skip_reasons.cmake\"")
 ]])
 fact(SKIP_RECORD "${skip_record}")
 set(facts_file "${CMAKE_CURRENT_BINARY_DIR}/facts.cmake")
@@ -126,8 +126,10 @@ endfunction()
 if(SAMPLE_REQUIRE_ALL)
   add_test(NAME Skips.NoneInThisStrictRun
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}"
-                   -P "${harness_dir}/no_skips.cmake")
+                   -P "${lib_dir}/no_skips.cmake")
   set_tests_properties(Skips.NoneInThisStrictRun PROPERTIES FIXTURES_CLEANUP strict_run)
+  # lib/ registers no test of its own: this one, the whole tree's, is the
+  # harness's, which guards how a run counts its skips.
   set_tests_properties(Skips.NoneInThisStrictRun PROPERTIES LABELS harness)
 endif()
 
@@ -195,7 +197,7 @@ endif()
 # would skip for want of something on the machine fails instead.
 add_library(test_support INTERFACE)
 target_compile_features(test_support INTERFACE cxx_std_17)
-target_include_directories(test_support INTERFACE "${harness_dir}")
+target_include_directories(test_support INTERFACE "${lib_dir}")
 target_compile_definitions(test_support INTERFACE
                            SAMPLE_REQUIRE_ALL=$<BOOL:${SAMPLE_REQUIRE_ALL}>
                            SAMPLE_SKIP_RECORD="${skip_record}")

@@ -1,12 +1,14 @@
 # Checks every entry of the break register against the tree as it stands,
 # in seconds, without applying it: each text that it changes occurs
 # exactly once in its file, each alternative of its `Fails:` names a check
-# of this tree, each target of its `Build:` is a target of this tree, and the preset of its `Processor:` exists. It names each
-# entry that is stale, and what it could not find.
+# of this tree, each target of its `Build:` is a target of this tree, and
+# the configure presets that its `Preset:` and `Processor:` name exist,
+# as the JSON of CMakePresets.json gives them, however it is laid out. It
+# names each entry that is stale, and what it could not find.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_register_check.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -16,7 +18,6 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 # GoogleTest case shows its parameter after its name.
 tests_json("${BUILD_DIR}" json)
 check_names("${json}" checks)
-file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
 # The targets of this tree, as its generator lists them.
 if(GENERATOR MATCHES "Ninja")
   find_program(NINJA ninja REQUIRED)
@@ -36,10 +37,12 @@ set(stale "")
 set(count 0)
 foreach(entry IN LISTS entries)
   get_filename_component(name "${entry}" NAME)
-  if(name STREQUAL "CMakeLists.txt")
+  # The register's own scripts stand beside its entries.
+  if(name STREQUAL "CMakeLists.txt" OR name MATCHES "\\.cmake$")
     continue()
   elseif(NOT name MATCHES "\\.break$")
-    string(APPEND stale "\n  ${name}: not an entry (NAME.break)")
+    string(APPEND stale "\n  ${name}: not an entry (NAME.break), nor a script of the register "
+           "(NAME.cmake)")
     continue()
   endif()
   math(EXPR count "${count} + 1")
@@ -73,18 +76,22 @@ foreach(entry IN LISTS entries)
       string(APPEND stale "\n  ${name}: \"Build: ${target}\" names no target of this tree")
     endif()
   endforeach()
+  # The clone is configured through the preset, in the folder that the
+  # preset itself gives (break_entry.cmake); a test or workflow preset of
+  # that name would not do.
   break_header_field(Preset preset)
   if(NOT preset STREQUAL "")
-    string(FIND "${presets}" "\"name\": \"${preset}\"" at)
-    if(at EQUAL -1)
-      string(APPEND stale "\n  ${name}: there is no preset ${preset}")
+    preset_field("${SOURCE_DIR}" "${preset}" binaryDir folder)
+    if(folder STREQUAL "")
+      string(APPEND stale "\n  ${name}: there is no configure preset ${preset} with a binaryDir "
+             "of its own")
     endif()
   endif()
   break_header_field(Processor processor)
   if(NOT processor STREQUAL "")
-    string(FIND "${presets}" "\"name\": \"test-${processor}\"" at)
-    if(at EQUAL -1)
-      string(APPEND stale "\n  ${name}: there is no preset test-${processor}")
+    preset_field("${SOURCE_DIR}" "test-${processor}" name found)
+    if(NOT found STREQUAL "test-${processor}")
+      string(APPEND stale "\n  ${name}: there is no configure preset test-${processor}")
     endif()
   endif()
 endforeach()

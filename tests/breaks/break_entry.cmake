@@ -8,7 +8,7 @@
 #
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(ENTRY WORK_DIR)
 get_filename_component(name "${ENTRY}" NAME)
