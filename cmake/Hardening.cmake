@@ -99,4 +99,15 @@ int main() { return 0; }
   # -U comes first and in the same list, as a toolchain may predefine it.
   target_compile_options(sample_hardening INTERFACE
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${level}>")
+elseif(NOT SAMPLE_FORTIFY_LEVEL EQUAL 0)
+  # A level that is not applied is said, given or not, so that a packager
+  # who asked for one with a build type of their own learns where it went.
+  if(SAMPLE_SANITIZE)
+    set(sample_unfortified_by "SAMPLE_SANITIZE=ON")
+  else()
+    string(CONCAT sample_unfortified_by "the build type ${CMAKE_BUILD_TYPE}, which leaves "
+                  "_FORTIFY_SOURCE to CPPFLAGS and CXXFLAGS")
+  endif()
+  message(STATUS "SAMPLE_FORTIFY_LEVEL: ${SAMPLE_FORTIFY_LEVEL} is not applied, as "
+                 "${sample_unfortified_by}; only Release, RelWithDebInfo and MinSizeRel apply it")
 endif()

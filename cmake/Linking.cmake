@@ -40,14 +40,25 @@ the static C and C++ libraries; configure with -DSAMPLE_STATIC=OFF for a dynamic
     set(link_option -static-pie)
     sample_static_link_probe(linked -static-pie)
     if(NOT linked)
-      # Without the static libraries nothing static links; with them, only
-      # the start-up code of a static PIE (rcrt1.o) can be missing.
+      # Without the static libraries nothing static links. With them, the
+      # stop says what the link said: the C library may lack the start-up
+      # code of a static PIE (rcrt1.o), or the linker may refuse it.
       sample_static_link_probe(linked_at_fixed_address -static)
       if(linked_at_fixed_address)
+        set(source "${CMAKE_BINARY_DIR}/CMakeFiles/sample_static_pie.cpp")
+        file(WRITE "${source}" "int main() { return 0; }\n")
+        try_compile(relinked "${CMAKE_BINARY_DIR}/CMakeFiles/sample_static_pie" SOURCES "${source}"
+                    COMPILE_DEFINITIONS -fPIE LINK_OPTIONS -static-pie OUTPUT_VARIABLE link_output)
+        if(link_output MATCHES "rcrt1\\.o")
+          set(cause "the C library lacks its start-up code (rcrt1.o)")
+        elseif(link_output MATCHES "\n([^\n]*ld[.a-z]*: [^\n]+)")
+          set(cause "the link says \"${CMAKE_MATCH_1}\"")
+        else()
+          set(cause "the link fails")
+        endif()
         message(FATAL_ERROR "The toolchain cannot link a static position-independent "
-                            "executable (-static-pie), as the C library lacks its start-up "
-                            "code (rcrt1.o); configure with -DSAMPLE_STATIC_PIE=OFF to link it "
-                            "at a fixed address.")
+                            "executable (-static-pie): ${cause}; configure with "
+                            "-DSAMPLE_STATIC_PIE=OFF to link it at a fixed address.")
       endif()
       message(FATAL_ERROR "The toolchain cannot link a static position-independent "
                           "executable (-static-pie): ${static_libraries}.")

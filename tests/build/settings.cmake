@@ -9,7 +9,8 @@
 #   conflicts: a dependent setting given ON where what it needs does not
 #     hold stops configure, which names the settings that conflict, also
 #     through a preset; one only defaulted follows the others, and
-#     configure says so.
+#     configure says so; a fortify level that the build type does not
+#     apply is said.
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
@@ -74,8 +75,14 @@ elseif(CASE STREQUAL "toolchain-limits")
                              "-D_FORTIFY_SOURCE=3")
       string(MAKE_C_IDENTIFIER "${refused}" name)
       set(compiler_${name} "${WORK_DIR}/refusing${name}")
+      # A static PIE alone is refused as the linker refuses it where the C
+      # library lacks its start-up code.
+      set(complaint "refused: $word")
+      if(refused STREQUAL "-static-pie")
+        set(complaint "/usr/bin/ld: cannot find rcrt1.o: No such file or directory")
+      endif()
       file(WRITE "${compiler_${name}}" "#!/bin/sh
-for word; do case $word in ${refused}) echo \"refused: $word\" >&2; exit 1;; esac; done
+for word; do case $word in ${refused}) echo \"${complaint}\" >&2; exit 1;; esac; done
 exec '${CXX_COMPILER}' \"$@\"
 ")
       file(CHMOD "${compiler_${name}}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -88,6 +95,10 @@ exec '${CXX_COMPILER}' \"$@\"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie}" ${static_pie})
     expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" ${static_pie})
+    # A linker that refuses a static PIE, as gold does, is named with its
+    # own words, and the fixed address that it can link is what works.
+    expect_stop(SAYS "\\(-static-pie\\): the link says \"[^\"]*ld.gold: --no-dynamic-linker: unknown option\"; configure with -DSAMPLE_STATIC_PIE=OFF"
+                WITH ${static_pie} -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
     expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" ${fixed_address})
     expect_stop(SAYS "does not accept -fcf-protection; configure with -DSAMPLE_CONTROL_FLOW_PROTECTION=OFF"
@@ -159,6 +170,14 @@ elseif(CASE STREQUAL "conflicts")
   file(STRINGS "${WORK_DIR}/defaulted/CMakeCache.txt" cached REGEX "^SAMPLE_PACK_RELOCATIONS[:=]")
   if(NOT cached STREQUAL "")
     string(APPEND failed "\n  a value only defaulted stands in the cache: ${cached}")
+  endif()
+  # A fortify level that a build type does not apply is said, given or not.
+  run("configure None with SAMPLE_FORTIFY_LEVEL=2" "${WORK_DIR}" ${configure} -S "${SOURCE_DIR}"
+      -B "${WORK_DIR}/none" -DCMAKE_BUILD_TYPE=None -DSAMPLE_FORTIFY_LEVEL=2)
+  string(REGEX REPLACE "[ \n]+" " " folded "${out}")
+  if(NOT folded MATCHES "SAMPLE_FORTIFY_LEVEL: 2 is not applied, as the build type None")
+    string(APPEND failed "\n  configure of None with SAMPLE_FORTIFY_LEVEL=2 did not say that the "
+           "level is not applied:\n${out}")
   endif()
 elseif(CASE STREQUAL "probe-reruns")
   run("the first configure" "${WORK_DIR}" ${configure} -S "${SOURCE_DIR}" -B "${build}"
