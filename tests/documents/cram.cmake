@@ -4,7 +4,8 @@
 # error and a nonzero status included, must be what the document shows
 # under it. A command that the document shows in a ```sh block instead is
 # one that the tests do not run as it stands, and the paragraph before it
-# must say so. A document that no longer shows what it does fails with
+# must say so; a prompt anywhere else, or a fenced block of another kind,
+# would hide a command from both, and stops. A document that no longer shows what it does fails with
 # cram's diff, and the file that holds what it showed instead, which can be
 # copied over the document once its output is right. Works in WORK_DIR.
 
@@ -20,22 +21,51 @@ endmacro()
 function(run_with_cram document indent root path)
   takes_arguments(run_with_cram 4 ${ARGC})
   file(MAKE_DIRECTORY "${WORK_DIR}/home" "${WORK_DIR}/tmp")
-  # Each ```sh block, which the tests do not run as it stands, follows a
-  # paragraph that says what becomes of it.
   file(READ "${document}" text)
+  # Read as lines and paragraphs, which a ";" would split into list items.
+  string(REPLACE ";" "," text "${text}")
+  # A command shown anywhere but at the indent would never run: a prompt
+  # at a shallower one, or in a fenced block, is refused. Deeper lines are
+  # output, which cram compares.
+  string(REGEX MATCHALL "(^|\n) *\\$ [^\n]*" prompts "${text}")
+  foreach(prompt IN LISTS prompts)
+    string(REGEX REPLACE "^\n" "" prompt "${prompt}")
+    string(FIND "${prompt}" "$ " first)
+    if(first LESS indent)
+      message(FATAL_ERROR "${document} shows \"${prompt}\" at another indent than its commands' "
+                          "${indent} spaces, where nothing runs it")
+    endif()
+  endforeach()
+  # Fenced blocks hold commands that the tests do not run (```sh), each
+  # after a paragraph that says so and why, or files (```text); a block of
+  # any other kind would hide commands from both.
+  string(REGEX MATCHALL "(^|\n)```[^\n]*" fences "${text}")
+  set(opening TRUE)
+  foreach(fence IN LISTS fences)
+    string(REGEX REPLACE "^\n" "" fence "${fence}")
+    if(opening AND NOT fence MATCHES "^```(sh|text)$")
+      message(FATAL_ERROR "${document} opens a fenced block with \"${fence}\"; only ```sh, for "
+                          "commands that the tests do not run, and ```text stand there")
+    endif()
+    if(opening)
+      set(opening FALSE)
+    else()
+      set(opening TRUE)
+    endif()
+  endforeach()
   string(REGEX MATCHALL "\n\n([^\n]+\n)+\n```sh\n" fenced "${text}")
   string(REGEX MATCHALL "\n```sh\n" all_fenced "${text}")
   list(LENGTH fenced said)
   list(LENGTH all_fenced shown)
   foreach(block IN LISTS fenced)
     string(REGEX REPLACE "[ \n]+" " " block "${block}")
-    if(NOT block MATCHES "[Tt]he( release's)? tests (do not |cannot )?run")
+    if(NOT block MATCHES "[Tt]ests (do not|cannot) run (it|this|these|them)")
       math(EXPR said "${said} - 1")
     endif()
   endforeach()
   if(NOT said EQUAL shown)
     message(FATAL_ERROR "${document} shows ${shown} commands in ```sh blocks, and says of only "
-                        "${said} whether and where the tests run them, in the paragraph before")
+                        "${said}, in the paragraph before, that the tests do not run it and why")
   endif()
 
   get_filename_component(name "${document}" NAME)
