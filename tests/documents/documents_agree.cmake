@@ -7,11 +7,13 @@
 #     tests, which list what they expect, and the register aside);
 #   - "strict" means no test may skip: no preset is named for it, and no
 #     document speaks of strict presets;
-#   - no document counts the processors, which the presets list;
+#   - no document counts the processors, presets or workflows, which the
+#     presets list;
 #   - no build or test preset fixes a number of jobs, and each preset's
 #     displayName, where it names a folder, names its tree's;
 #   - in their prose, the documents name only settings and properties that
-#     the build declares, only files that the tree holds, only the shipped
+#     the build declares, only checks, labels and functions that the tree
+#     has, only files that the tree holds, only the shipped
 #     key text and the examples' other one, and every apt-get that they
 #     show installs or removes without a question and is said to need
 #     root.
@@ -222,6 +224,67 @@ foreach(key IN LISTS keys)
   endif()
 endforeach()
 
+# The checks, labels and functions of the tree that the prose names: a
+# check as `Group.Name` or `Group.*`, a label after "label", a function of
+# the build or the scripts with an underscore in its name. Only a tree that
+# registers every check can tell.
+if(EMULATOR STREQUAL "" AND STATIC AND NOT SANITIZE AND NOT FUZZ AND DEBIAN_PACKAGE)
+  tests_json("${BUILD_DIR}" json)
+  check_names("${json}" checks)
+  string(JSON test_count LENGTH "${json}" tests)
+  math(EXPR last_test "${test_count} - 1")
+  set(labels "")
+  foreach(index RANGE ${last_test})
+    test_property("${json}" ${index} LABELS test_labels)
+    list(APPEND labels ${test_labels})
+  endforeach()
+  string(REGEX MATCHALL "`[A-Z][A-Za-z]+\\.([A-Z][A-Za-z.]*|\\*)`" named_checks "${prose}")
+  list(REMOVE_DUPLICATES named_checks)
+  foreach(named IN LISTS named_checks)
+    string(REGEX REPLACE "^`(.*)`$" "\\1" named "${named}")
+    if(named MATCHES "NAME|ARCH|\\.\\.\\.")
+      continue()
+    endif()
+    string(REGEX REPLACE "\\.\\*$" "" prefix "${named}")
+    set(found FALSE)
+    foreach(check IN LISTS checks)
+      string(REGEX REPLACE "^[^/]*/" "" check "${check}")
+      string(REGEX REPLACE "/.*$" "" check "${check}")
+      if(check STREQUAL named OR check MATCHES "^${prefix}[./]")
+        set(found TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT found)
+      string(APPEND failed "\n  the documents name the check ${named}, which the tree lacks")
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "label(led)? `[a-z-]+`" named_labels "${prose}")
+  foreach(named IN LISTS named_labels)
+    string(REGEX REPLACE "^.*`(.*)`$" "\\1" named "${named}")
+    if(NOT named IN_LIST labels)
+      string(APPEND failed "\n  the documents name the label ${named}, which no test carries")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE scripts "${SOURCE_DIR}/cmake/*.cmake" "${SOURCE_DIR}/tests/*.cmake")
+  set(defined "")
+  foreach(script IN LISTS scripts)
+    file(STRINGS "${script}" definitions REGEX "^ *(function|macro)\\(")
+    foreach(definition IN LISTS definitions)
+      string(REGEX REPLACE "^ *(function|macro)\\(([A-Za-z0-9_]+).*$" "\\2" name "${definition}")
+      list(APPEND defined "${name}")
+    endforeach()
+  endforeach()
+  string(REGEX MATCHALL "`[a-z][a-z0-9]*(_[a-z0-9]+)+(\\(\\))?`" named_functions "${prose}")
+  list(REMOVE_DUPLICATES named_functions)
+  foreach(named IN LISTS named_functions)
+    string(REGEX REPLACE "^`([a-z0-9_]+).*$" "\\1" named "${named}")
+    if(NOT named IN_LIST defined)
+      string(APPEND failed "\n  the documents name ${named}, which no module or script defines")
+    endif()
+  endforeach()
+endif()
+
 # Every apt-get that a document shows, as a reader pastes it: install or
 # remove, without a question (-y), and said to need root.
 foreach(document IN ITEMS README.md CONTRIBUTING.md DESIGN.md "${ARCHIVE_README}" "${DEB_README}")
@@ -260,8 +323,8 @@ foreach(document IN LISTS documents)
   if(text MATCHES "strict presets?[^a-z]")
     string(APPEND failed "\n  ${document} speaks of strict presets")
   endif()
-  if(text MATCHES "(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|[0-9]+) (other )?processors")
-    string(APPEND failed "\n  ${document} counts the processors: \"${CMAKE_MATCH_0}\"")
+  if(text MATCHES "(one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|[0-9]+) (other |cross )?(processors|presets|architectures|workflows|cross)")
+    string(APPEND failed "\n  ${document} counts what the presets list: \"${CMAKE_MATCH_0}\"")
   endif()
 endforeach()
 
