@@ -28,7 +28,9 @@ function(place_program file)
     foreach(word IN LISTS EMULATOR)
       string(APPEND words "'${word}' ")
     endforeach()
-    file(WRITE "${file}" "#!/bin/sh\nexec ${words}-0 \"$0\" '${PROGRAM}' \"$@\"\n")
+    # The name as a reader types it, which the usage line shows, not the
+    # path through which the shell found this script.
+    file(WRITE "${file}" "#!/bin/sh\nexec ${words}-0 \"\${0##*/}\" '${PROGRAM}' \"$@\"\n")
   endif()
   file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
