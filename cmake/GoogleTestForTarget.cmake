@@ -11,6 +11,11 @@ set(SAMPLE_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
 find_package(GTest QUIET)
 if(GTest_FOUND)
   message(STATUS "GoogleTest: the installed package, ${GTest_DIR}")
+  # A value that differs from the default was given, and goes unused.
+  if(NOT SAMPLE_GOOGLETEST_SOURCE_DIR STREQUAL "/usr/src/googletest")
+    message(STATUS "SAMPLE_GOOGLETEST_SOURCE_DIR: ${SAMPLE_GOOGLETEST_SOURCE_DIR} is not used, "
+                   "as GoogleTest is installed for ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
 elseif(EXISTS "${SAMPLE_GOOGLETEST_SOURCE_DIR}/googletest/CMakeLists.txt")
   message(STATUS "GoogleTest: built for ${CMAKE_SYSTEM_PROCESSOR} from "
                  "${SAMPLE_GOOGLETEST_SOURCE_DIR}")

@@ -139,6 +139,13 @@ if(NOT SAMPLE_FORTIFY_LEVEL IN_LIST sample_fortify_levels)
                       "not \"${SAMPLE_FORTIFY_LEVEL}\".")
 endif()
 
+# Only the cross toolchain file reads the triplet: given without it, the
+# tree would build for this machine in silence.
+if(NOT CMAKE_CROSSCOMPILING AND (DEFINED SAMPLE_CROSS_TRIPLET OR DEFINED SAMPLE_CROSS_PROCESSOR))
+  message(FATAL_ERROR "SAMPLE_CROSS_TRIPLET and SAMPLE_CROSS_PROCESSOR are read by the cross "
+                      "toolchain file alone; configure with "
+                      "--toolchain cmake/linux-gnu-cross.cmake, or without them.")
+endif()
 if(SAMPLE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "SAMPLE_FUZZ needs clang for libFuzzer; "
                       "configure with -DCMAKE_CXX_COMPILER=clang++.")

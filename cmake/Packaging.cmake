@@ -46,8 +46,14 @@ else()
   set(sample_control_flow_text "branch targets marked (-fcf-protection)")
 endif()
 
-set(SAMPLE_DEB_MAINTAINER "sample maintainers <maintainers@sample.invalid>" CACHE STRING
+set(sample_deb_maintainer "sample maintainers <maintainers@sample.invalid>")
+set(SAMPLE_DEB_MAINTAINER "${sample_deb_maintainer}" CACHE STRING
     "The Debian package's Maintainer field")
+# A value that differs from the default was given, and a tree without the
+# package does not use it.
+if(NOT SAMPLE_DEBIAN_PACKAGE AND NOT SAMPLE_DEB_MAINTAINER STREQUAL sample_deb_maintainer)
+  message(STATUS "SAMPLE_DEB_MAINTAINER is not used, as SAMPLE_DEBIAN_PACKAGE is OFF")
+endif()
 # The Debian architecture of the target, which CMake's processor name
 # does not give, and the package's name. A program linked statically with
 # the C library carries its code, whose licence (the LGPL) asks that its

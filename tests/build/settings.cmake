@@ -10,7 +10,9 @@
 #     hold stops configure, which names the settings that conflict, also
 #     through a preset; one only defaulted follows the others, and
 #     configure says so; a fortify level that the build type does not
-#     apply is said.
+#     apply, a maintainer without the package and GoogleTest's sources
+#     beside an installed GoogleTest are said; a cross triplet without the
+#     cross toolchain file stops.
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
@@ -178,6 +180,28 @@ elseif(CASE STREQUAL "conflicts")
   if(NOT folded MATCHES "SAMPLE_FORTIFY_LEVEL: 2 is not applied, as the build type None")
     string(APPEND failed "\n  configure of None with SAMPLE_FORTIFY_LEVEL=2 did not say that the "
            "level is not applied:\n${out}")
+  endif()
+  # A setting that the tree does not use is said, or where the tree would
+  # build another thing than it asks, refused.
+  run("configure without the package, with a maintainer" "${WORK_DIR}" ${configure}
+      -S "${SOURCE_DIR}" -B "${WORK_DIR}/maintainer" ${dynamic}
+      "-DSAMPLE_DEB_MAINTAINER=A Packager <packager@example.invalid>")
+  string(REGEX REPLACE "[ \n]+" " " folded "${out}")
+  if(NOT folded MATCHES "SAMPLE_DEB_MAINTAINER is not used, as SAMPLE_DEBIAN_PACKAGE is OFF")
+    string(APPEND failed "\n  a maintainer given without the package went unsaid:\n${out}")
+  endif()
+  if(EMULATOR STREQUAL "")
+    expect_stop(SAYS "SAMPLE_CROSS_TRIPLET and SAMPLE_CROSS_PROCESSOR are read by the cross toolchain file alone"
+                WITH -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf)
+    run("configure with GoogleTest's sources given" "${WORK_DIR}" ${configure}
+        -S "${SOURCE_DIR}" -B "${WORK_DIR}/googletest" -DSAMPLE_BUILD_TESTS=ON
+        "-DSAMPLE_GOOGLETEST_SOURCE_DIR=${WORK_DIR}/googletest-sources")
+    string(REGEX REPLACE "[ \n]+" " " folded "${out}")
+    if(out MATCHES "GoogleTest: the installed package"
+       AND NOT folded MATCHES "SAMPLE_GOOGLETEST_SOURCE_DIR: [^ ]+ is not used")
+      string(APPEND failed "\n  GoogleTest's sources given beside an installed GoogleTest went "
+             "unsaid:\n${out}")
+    endif()
   endif()
 elseif(CASE STREQUAL "probe-reruns")
   run("the first configure" "${WORK_DIR}" ${configure} -S "${SOURCE_DIR}" -B "${build}"
