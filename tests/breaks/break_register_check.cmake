@@ -31,9 +31,23 @@ list(TRANSFORM targets REPLACE "^\n?(\\.\\.\\. )?([^:]+):?$" "\\2")
 if(NOT "sample" IN_LIST targets)
   message(FATAL_ERROR "the targets of ${BUILD_DIR} were misread: ${targets}")
 endif()
+# What only a strict tree registers, which the breaks tree's strict clones
+# hold, and an entry may name: a lenient tree takes it from its facts, and
+# a strict one shows that the facts still name what it registers.
+set(stale "")
+foreach(kind IN ITEMS CHECKS TARGETS)
+  string(TOLOWER "${kind}" list)
+  foreach(name IN LISTS STRICT_ONLY_${kind})
+    if(NOT REQUIRE_ALL)
+      list(APPEND ${list} "${name}")
+    elseif(NOT name IN_LIST ${list})
+      string(APPEND stale "\n  STRICT_ONLY_${kind} of the facts names ${name}, which this strict "
+             "tree does not register")
+    endif()
+  endforeach()
+endforeach()
 
 file(GLOB entries "${SOURCE_DIR}/tests/breaks/*")
-set(stale "")
 set(count 0)
 foreach(entry IN LISTS entries)
   get_filename_component(name "${entry}" NAME)
