@@ -257,17 +257,27 @@ function(disassemble program symbol var)
 endfunction()
 
 # require_checkout(why): finds git as GIT, and skips, saying why git is
-# needed, where it is missing or SOURCE_DIR is no checkout with a commit.
-# A macro, so that its skip ends the script that calls it.
+# needed, where it is missing or SOURCE_DIR is not a checkout of its own
+# with a commit: an export has no .git, and git, asked there, would answer
+# for any checkout that it was unpacked in. Where SOURCE_DIR holds one,
+# any other failure of git stops the script with what git said, as it
+# says nothing of whether the tree is a checkout. A macro, so that its
+# skip ends the script that calls it.
 macro(require_checkout why)
   find_program(GIT git)
   if(NOT GIT)
     skip("git is missing, and ${why}")
   endif()
-  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    skip("${SOURCE_DIR} is not a git checkout with a commit")
+  if(NOT EXISTS "${SOURCE_DIR}/.git")
+    skip("${SOURCE_DIR} is no git checkout, as an export is not, and ${why}")
+  endif()
+  # --quiet: a HEAD without a commit is a status of 1 alone.
+  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify --quiet HEAD
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+  if(result EQUAL 1 AND err STREQUAL "")
+    skip("${SOURCE_DIR} is a git checkout without a commit, and ${why}")
+  elseif(NOT result EQUAL 0)
+    message(FATAL_ERROR "git cannot read the checkout ${SOURCE_DIR} (${result}): ${err}")
   endif()
 endmacro()
 
