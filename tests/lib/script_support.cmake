@@ -9,6 +9,32 @@ cmake_policy(VERSION 3.25)
 # locale gettext ignores LANGUAGE too.
 set(ENV{LC_ALL} C)
 
+# Whoever runs the tests builds the tree, and so trusts it: git reads the
+# checkout and the clones of it whoever owns them, as packaging's git does,
+# where it would refuse, as of dubious ownership, one that another user
+# owns, as root's run in a checkout mounted from a user's home meets. It
+# is added to what the caller gives git in the environment, once.
+set(git_config_count 0)
+if("$ENV{GIT_CONFIG_COUNT}" MATCHES "^[0-9]+$")
+  set(git_config_count "$ENV{GIT_CONFIG_COUNT}")
+endif()
+set(git_trusts_all FALSE)
+if(git_config_count GREATER 0)
+  math(EXPR git_config_last "${git_config_count} - 1")
+  foreach(git_config_index RANGE ${git_config_last})
+    if("$ENV{GIT_CONFIG_KEY_${git_config_index}}" STREQUAL "safe.directory"
+       AND "$ENV{GIT_CONFIG_VALUE_${git_config_index}}" STREQUAL "*")
+      set(git_trusts_all TRUE)
+    endif()
+  endforeach()
+endif()
+if(NOT git_trusts_all)
+  set(ENV{GIT_CONFIG_KEY_${git_config_count}} safe.directory)
+  set(ENV{GIT_CONFIG_VALUE_${git_config_count}} *)
+  math(EXPR git_config_count "${git_config_count} + 1")
+  set(ENV{GIT_CONFIG_COUNT} ${git_config_count})
+endif()
+
 if(NOT DEFINED FACTS)
   message(FATAL_ERROR "FACTS is not set: give the tree's tests/facts.cmake with -DFACTS=...")
 endif()
