@@ -6,6 +6,12 @@
 #
 #   cmake -S . -B build-armhf --toolchain cmake/linux-gnu-cross.cmake \
 #         -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf -DSAMPLE_CROSS_PROCESSOR=armhf
+#
+# Where a program of the cross packages or the emulator is missing, it
+# stops, naming every one and the packages to install. Run as a script
+# with the same -D options (cmake -D... -P cmake/linux-gnu-cross.cmake), it
+# looks for them on the PATH, and stops as configure would, or does nothing,
+# so that the tests can ask in a moment whether a cross tree can be made.
 
 if(NOT SAMPLE_CROSS_TRIPLET MATCHES "^([a-z0-9_]+)-linux-gnu[a-z0-9]*$")
   message(FATAL_ERROR "linux-gnu-cross.cmake needs SAMPLE_CROSS_TRIPLET, a GNU/Linux triplet "
@@ -23,12 +29,15 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR "${SAMPLE_CROSS_PROCESSOR}")
 
 # cross_program(var name package): the full path of a program of the
-# cross packages in var, or a stop that names the package to install.
+# cross packages in var; where it is missing, its name goes into
+# cross_missing, and the package to install into cross_packages.
+set(cross_missing "")
+set(cross_packages "")
 function(cross_program var name package)
   find_program(${var} "${name}" NO_CACHE)
   if(NOT ${var})
-    message(FATAL_ERROR "Cross-building for ${SAMPLE_CROSS_TRIPLET} needs ${name} "
-                        "(on Debian: apt-get install ${package}).")
+    set(cross_missing ${cross_missing} "${name}" PARENT_SCOPE)
+    set(cross_packages ${cross_packages} "${package}" PARENT_SCOPE)
   endif()
   set(${var} "${${var}}" PARENT_SCOPE)
 endfunction()
@@ -60,4 +69,11 @@ else()
   set(qemu_name "qemu-${cross_machine}")
 endif()
 cross_program(cross_emulator "${qemu_name}" qemu-user)
+if(cross_missing)
+  list(REMOVE_DUPLICATES cross_packages)
+  list(JOIN cross_missing ", " cross_missing)
+  list(JOIN cross_packages " " cross_packages)
+  message(FATAL_ERROR "Cross-building for ${SAMPLE_CROSS_TRIPLET} needs what is missing here: "
+                      "${cross_missing} (on Debian: apt-get install ${cross_packages}).")
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR "${cross_emulator};-L;/usr/${SAMPLE_CROSS_TRIPLET}")

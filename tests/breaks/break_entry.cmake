@@ -31,6 +31,12 @@ if(NOT build_targets STREQUAL "")
 endif()
 break_header_field(Processor processor)
 break_header_field(Preset preset)
+# What the preset's tree needs that is missing here skips, before any clone.
+if(NOT preset STREQUAL "")
+  require_preset_tools("${SOURCE_DIR}" "${preset}")
+elseif(NOT processor STREQUAL "")
+  require_preset_tools("${SOURCE_DIR}" "test-${processor}")
+endif()
 
 tree_as_it_stands(commit)
 file(REMOVE_RECURSE "${WORK_DIR}")

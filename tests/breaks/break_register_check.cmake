@@ -4,7 +4,9 @@
 # of this tree, each target of its `Build:` is a target of this tree, and
 # the configure presets that its `Preset:` and `Processor:` name exist,
 # as the JSON of CMakePresets.json gives them, however it is laid out. It
-# names each entry that is stale, and what it could not find.
+# names each entry that is stale, and what it could not find. In an export,
+# where git archive rewrote the files marked export-subst, it skips, once
+# the rest holds, naming the changes of those that it could not look for.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_register_check.cmake
 
@@ -31,9 +33,49 @@ list(TRANSFORM targets REPLACE "^\n?(\\.\\.\\. )?([^:]+):?$" "\\2")
 if(NOT "sample" IN_LIST targets)
   message(FATAL_ERROR "the targets of ${BUILD_DIR} were misread: ${targets}")
 endif()
+# What only a strict tree registers, which the breaks tree's strict clones
+# hold, and an entry may name: a lenient tree takes it from its facts, and
+# a strict one shows that the facts still name what it registers.
+set(stale "")
+foreach(kind IN ITEMS CHECKS TARGETS)
+  string(TOLOWER "${kind}" list)
+  foreach(name IN LISTS STRICT_ONLY_${kind})
+    if(NOT REQUIRE_ALL)
+      list(APPEND ${list} "${name}")
+    elseif(NOT name IN_LIST ${list})
+      string(APPEND stale "\n  STRICT_ONLY_${kind} of the facts names ${name}, which this strict "
+             "tree does not register")
+    endif()
+  endforeach()
+endforeach()
+
+# An export, which has no .git, holds what git archive wrote into the files
+# that .gitattributes marks export-subst, not the text of the checkout that
+# the entries change: there their changes of those files are not looked
+# for, and the check ends as a skip that names them.
+set(rewritten "")
+if(NOT EXISTS "${SOURCE_DIR}/.git" AND EXISTS "${SOURCE_DIR}/.gitattributes")
+  file(STRINGS "${SOURCE_DIR}/.gitattributes" attributes)
+  foreach(line IN LISTS attributes)
+    if(line MATCHES "^[ \t]*([^# \t][^ \t]*)[ \t](.*[ \t])?export-subst([ \t=]|$)")
+      # The pattern as a regular expression: one without a slash matches a
+      # name in any folder.
+      set(glob "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE "([][.+^$|()\\\\])" "\\\\\\1" regex "${glob}")
+      string(REPLACE "*" "[^/]*" regex "${regex}")
+      string(REPLACE "?" "[^/]" regex "${regex}")
+      if(glob MATCHES "/")
+        string(REGEX REPLACE "^/" "" regex "${regex}")
+        list(APPEND rewritten "^${regex}$")
+      else()
+        list(APPEND rewritten "(^|/)${regex}$")
+      endif()
+    endif()
+  endforeach()
+endif()
+set(unchecked "")
 
 file(GLOB entries "${SOURCE_DIR}/tests/breaks/*")
-set(stale "")
 set(count 0)
 foreach(entry IN LISTS entries)
   get_filename_component(name "${entry}" NAME)
@@ -47,8 +89,31 @@ foreach(entry IN LISTS entries)
   endif()
   math(EXPR count "${count} + 1")
   break_entry_read("${entry}")
-  break_entry_apply("${entry}" "${SOURCE_DIR}" FALSE problems)
-  string(APPEND stale "${problems}")
+  # The changes of the files that the export rewrote go; the rest keep
+  # their order.
+  set(kept 0)
+  math(EXPR last_change "${break_changes} - 1")
+  foreach(index RANGE ${last_change})
+    set(left_out FALSE)
+    foreach(regex IN LISTS rewritten)
+      if(break_file_${index} MATCHES "${regex}")
+        set(left_out TRUE)
+      endif()
+    endforeach()
+    if(left_out)
+      list(APPEND unchecked "${name} (${break_file_${index}})")
+    else()
+      foreach(part IN ITEMS file find replace)
+        set(break_${part}_${kept} "${break_${part}_${index}}")
+      endforeach()
+      math(EXPR kept "${kept} + 1")
+    endif()
+  endforeach()
+  set(break_changes ${kept})
+  if(kept GREATER 0)
+    break_entry_apply("${entry}" "${SOURCE_DIR}" FALSE problems)
+    string(APPEND stale "${problems}")
+  endif()
   break_header_field(Fails fails)
   if(fails STREQUAL "")
     string(APPEND stale "\n  ${name}: no line \"Fails: REGEX\"")
@@ -103,3 +168,10 @@ if(NOT stale STREQUAL "")
                       "(CONTRIBUTING.md, The break register):${stale}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
+if(NOT unchecked STREQUAL "")
+  list(REMOVE_DUPLICATES unchecked)
+  list(JOIN unchecked ", " unchecked)
+  string(CONCAT why "${SOURCE_DIR} is an export, whose files marked export-subst git archive "
+         "rewrote, so these changes of the entries cannot be looked for there: ${unchecked}")
+  skip("${why}")
+endif()

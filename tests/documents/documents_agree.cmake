@@ -32,17 +32,37 @@ if(NOT style MATCHES "^#[^\n]*(\n#[^\n]*)* ${limit} columns")
   string(APPEND failed "\n  .clang-format's comment does not give its limit of ${limit} columns")
 endif()
 
+# The files of the source tree, as paths from its top. Its build folders
+# and .git are not walked at all: the tests that run beside this one make
+# and remove trees and objects there, and a folder that goes while a glob
+# walks it ends the whole walk early, with the files that it has not
+# reached yet left out.
+file(GLOB top RELATIVE "${SOURCE_DIR}" LIST_DIRECTORIES true "${SOURCE_DIR}/*" "${SOURCE_DIR}/.*")
+set(source_files "")
+foreach(entry IN LISTS top)
+  if(entry MATCHES "^(build.*|\\.git)$")
+    continue()
+  elseif(IS_DIRECTORY "${SOURCE_DIR}/${entry}")
+    file(GLOB_RECURSE below RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${entry}/*")
+    list(APPEND source_files ${below})
+  else()
+    list(APPEND source_files "${entry}")
+  endif()
+endforeach()
+if(NOT "sample.cpp" IN_LIST source_files OR NOT "cmake/Warnings.cmake" IN_LIST source_files)
+  message(FATAL_ERROR "the files of ${SOURCE_DIR} were misread: ${source_files}")
+endif()
+
 file(READ "${SOURCE_DIR}/cmake/Warnings.cmake" warnings_module)
 string(REGEX REPLACE "#[^\n]*" "" warnings_code "${warnings_module}")
 string(REGEX MATCHALL "-W[a-z0-9=-]+" warnings "${warnings_code}")
 if(warnings STREQUAL "")
   message(FATAL_ERROR "cmake/Warnings.cmake lists no warning that this script can read")
 endif()
-file(GLOB_RECURSE others RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.md" "${SOURCE_DIR}/*.in"
-     "${SOURCE_DIR}/*.cmake" "${SOURCE_DIR}/*.json" "${SOURCE_DIR}/CMakeLists.txt"
-     "${SOURCE_DIR}/.ci/run" "${SOURCE_DIR}/bench/*" "${SOURCE_DIR}/fuzz/*.cpp"
-     "${SOURCE_DIR}/sanitize/*")
-list(FILTER others EXCLUDE REGEX "^(build[^/]*|tests|\\.git)/")
+set(others ${source_files})
+list(FILTER others INCLUDE REGEX
+     "(\\.(md|in|cmake|json)|(^|/)CMakeLists\\.txt)$|^\\.ci/run$|^bench/|^fuzz/.*\\.cpp$|^sanitize/")
+list(FILTER others EXCLUDE REGEX "^tests/")
 list(REMOVE_ITEM others cmake/Warnings.cmake)
 foreach(other IN LISTS others)
   file(READ "${SOURCE_DIR}/${other}" text)
@@ -179,10 +199,8 @@ endforeach()
 # with a source's extension, stands in the tree; placeholders aside.
 string(REGEX MATCHALL "`[^` \n]+`" quoted "${prose}")
 list(REMOVE_DUPLICATES quoted)
-file(GLOB_RECURSE tracked_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
-list(FILTER tracked_files EXCLUDE REGEX "^(build[^/]*|\\.git)/")
 set(tracked_names "")
-foreach(file IN LISTS tracked_files)
+foreach(file IN LISTS source_files)
   get_filename_component(file_name "${file}" NAME)
   list(APPEND tracked_names "${file_name}")
 endforeach()

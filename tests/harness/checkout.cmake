@@ -7,8 +7,12 @@
 #     ignore, as the clones that the release and register tests take hold
 #     only what git tracks: a new break entry not added would fail every
 #     entry there.
+#   export: an export of the tree as it stands, made in WORK_DIR, inside
+#     this tree's build folder and so inside this checkout, is no checkout
+#     to the scripts that need one, which skip there and say why, as their
+#     own README run in an export must pass.
 #
-# cmake -DFACTS=... -DCASE=... -P checkout.cmake
+# cmake -DFACTS=... -DCASE=... [-DWORK_DIR=...] -P checkout.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(CASE)
@@ -40,6 +44,26 @@ elseif(CASE STREQUAL "tracked")
     message(FATAL_ERROR "git does not track these files, which the clones of the release and "
                         "register tests leave out; git add them, or ignore them:\n${out}")
   endif()
+elseif(CASE STREQUAL "export")
+  require(WORK_DIR)
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  tree_as_it_stands(commit)
+  export_tree(${commit} "${WORK_DIR}/export")
+  file(WRITE "${WORK_DIR}/needs_a_checkout.cmake"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+       "set(SOURCE_DIR \"${WORK_DIR}/export\")\nset(REQUIRE_ALL OFF)\n"
+       "require_checkout(\"a checkout is needed\")\nmessage(\"taken for a checkout\")\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}"
+                          -P "${WORK_DIR}/needs_a_checkout.cmake"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  # Its skip, shown below, would make CTest count this test's failure as one.
+  string(REPLACE "SKIP: " "skipped: " output "${output}")
+  string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+  if(NOT result EQUAL 0 OR NOT folded MATCHES "^skipped: .*/export is no git checkout.*, and a checkout is needed $")
+    message(FATAL_ERROR "a script that needs a checkout, run on an export inside this "
+                        "checkout, did not skip and say why (${result}):\n${output}")
+  endif()
+  file(REMOVE_RECURSE "${WORK_DIR}")
 else()
-  message(FATAL_ERROR "CASE must be layout or tracked, not ${CASE}")
+  message(FATAL_ERROR "CASE must be layout, tracked or export, not ${CASE}")
 endif()

@@ -7,9 +7,11 @@
 # require the fixture whose cleanup, Skips.NoneInThisStrictRun, fails on
 # any skip of the run. Otherwise CTest counts the skip as a pass, and "100%
 # tests passed" hides it. A tree of the other strictness, configured
-# beside this one, must register its script tests the other way; and a
-# strict tree whose settings leave out a test that it could run must fail
-# its last check.
+# beside this one, must register its script tests the other way; a
+# lenient tree, none of the tests that mean something in a strict one only,
+# which would only skip there, and a strict one all; and a strict tree
+# whose settings leave out a test that it could run must fail its last
+# check.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P skip_properties.cmake
 
@@ -103,6 +105,33 @@ run("configuring a tree with SAMPLE_REQUIRE_ALL=${other_strictness}" "${WORK_DIR
     "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${other_strictness}" "${CMAKE_COMMAND}"
     ${options} -S "${SOURCE_DIR}" -B "${WORK_DIR}/other" -DSAMPLE_BUILD_TESTS=ON)
 check_tree("${WORK_DIR}/other" ${other_strictness} TRUE)
+# What only a strict tree means something in would only skip in a lenient
+# one, which registers none of it, and a strict tree registers all of it:
+# its checks in this tree, which is built, and its test programs in the
+# other, only configured, where each stands as a placeholder.
+tests_json("${BUILD_DIR}" json)
+check_names("${json}" names)
+tests_json("${WORK_DIR}/other" json)
+check_names("${json}" other_names)
+foreach(check IN LISTS STRICT_ONLY_CHECKS)
+  if(REQUIRE_ALL AND NOT check IN_LIST names)
+    string(APPEND failed "\n  ${check}, missing from the strict ${BUILD_DIR}")
+  elseif(NOT REQUIRE_ALL AND check IN_LIST names)
+    string(APPEND failed "\n  ${check}, which only skips in the lenient ${BUILD_DIR}")
+  endif()
+endforeach()
+foreach(target IN LISTS STRICT_ONLY_TARGETS)
+  if(other_strictness AND NOT "${target}_NOT_BUILT" IN_LIST other_names)
+    string(APPEND failed "\n  the tests of ${target}, missing from the strict ${WORK_DIR}/other")
+  elseif(NOT other_strictness AND "${target}_NOT_BUILT" IN_LIST other_names)
+    string(APPEND failed "\n  the tests of ${target}, which only skip in the lenient "
+           "${WORK_DIR}/other")
+  endif()
+endforeach()
+if(STRICT_ONLY_CHECKS STREQUAL "" OR STRICT_ONLY_TARGETS STREQUAL "")
+  message(FATAL_ERROR "the facts name no test that only a strict tree registers; they were "
+                      "misread")
+endif()
 # A setting that leaves out a test the tree could run counts as a skip in
 # a strict tree: its last check fails and names the test.
 run("configuring a strict tree without the Debian package" "${WORK_DIR}"

@@ -1,19 +1,30 @@
 # Runs the scripts that read readelf's, objdump's and groff's words, and
 # the compile command, under a translated locale, as a user whose
-# language is French would: each must pass as in the C locale. Where the
-# locale is not installed, date names Thursday in English there, and the
-# test skips (fails under SAMPLE_REQUIRE_ALL). GNU binutils speak French
-# there; LLVM's tools, which a clang tree reads, speak English anyway.
+# language is French would: each must pass as in the C locale. The test
+# skips (fails under SAMPLE_REQUIRE_ALL) only where `locale -a` lists no
+# fr_FR.UTF-8; where it does, date must name Thursday in French there, and
+# anything else, a failure of date or of locale among it, fails the test
+# with what they said, as it says nothing of whether the locale is there.
+# GNU binutils speak French there; LLVM's tools, which a clang tree reads,
+# speak English anyway.
 #
 # cmake -DFACTS=... -P translated_locale.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 
 set(translated LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8 LANGUAGE=fr)
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${translated} date -u -d @0 +%A
-                OUTPUT_VARIABLE thursday ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT thursday STREQUAL "jeudi")
+run("listing the installed locales" "${CMAKE_CURRENT_BINARY_DIR}" locale -a)
+# glibc lists fr_FR.UTF-8 as fr_FR.utf8.
+string(TOLOWER "${out}" installed)
+if(NOT installed MATCHES "(^|\n)fr_fr\.utf-?8\n")
   skip("the locale fr_FR.UTF-8 is not installed (on Debian: apt-get install locales-all)")
+endif()
+run("date under fr_FR.UTF-8" "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_COMMAND}" -E env
+    ${translated} date -u -d @0 +%A)
+string(STRIP "${out}" thursday)
+if(NOT thursday STREQUAL "jeudi")
+  message(FATAL_ERROR "locale -a lists fr_FR.UTF-8, but date names Thursday \"${thursday}\" "
+                      "there, not \"jeudi\": the locale is not what the test takes it for")
 endif()
 
 set(failed "")

@@ -9,6 +9,32 @@ cmake_policy(VERSION 3.25)
 # locale gettext ignores LANGUAGE too.
 set(ENV{LC_ALL} C)
 
+# Whoever runs the tests builds the tree, and so trusts it: git reads the
+# checkout and the clones of it whoever owns them, as packaging's git does,
+# where it would refuse, as of dubious ownership, one that another user
+# owns, as root's run in a checkout mounted from a user's home meets. It
+# is added to what the caller gives git in the environment, once.
+set(git_config_count 0)
+if("$ENV{GIT_CONFIG_COUNT}" MATCHES "^[0-9]+$")
+  set(git_config_count "$ENV{GIT_CONFIG_COUNT}")
+endif()
+set(git_trusts_all FALSE)
+if(git_config_count GREATER 0)
+  math(EXPR git_config_last "${git_config_count} - 1")
+  foreach(git_config_index RANGE ${git_config_last})
+    if("$ENV{GIT_CONFIG_KEY_${git_config_index}}" STREQUAL "safe.directory"
+       AND "$ENV{GIT_CONFIG_VALUE_${git_config_index}}" STREQUAL "*")
+      set(git_trusts_all TRUE)
+    endif()
+  endforeach()
+endif()
+if(NOT git_trusts_all)
+  set(ENV{GIT_CONFIG_KEY_${git_config_count}} safe.directory)
+  set(ENV{GIT_CONFIG_VALUE_${git_config_count}} *)
+  math(EXPR git_config_count "${git_config_count} + 1")
+  set(ENV{GIT_CONFIG_COUNT} ${git_config_count})
+endif()
+
 if(NOT DEFINED FACTS)
   message(FATAL_ERROR "FACTS is not set: give the tree's tests/facts.cmake with -DFACTS=...")
 endif()
@@ -85,6 +111,98 @@ function(preset_field source preset field var)
   endforeach()
   set(${var} "${value}" PARENT_SCOPE)
 endfunction()
+
+# preset_setting(source preset var field...): in var, what the configure
+# preset of source's CMakePresets.json gives at the path of fields, such as
+# toolchainFile, or cacheVariables and a name, as CMake takes it: from the
+# preset itself, or else from the presets that it inherits, in their order
+# and each with its own; a cache variable given as an object, its value;
+# "" where none gives it.
+function(preset_setting source preset var)
+  file(READ "${source}/CMakePresets.json" presets)
+  preset_setting_in("${presets}" "${preset}" value ${ARGN})
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+function(preset_setting_in presets preset var)
+  set(value "")
+  string(JSON count LENGTH "${presets}" configurePresets)
+  math(EXPR last "${count} - 1")
+  foreach(p RANGE ${last})
+    string(JSON name GET "${presets}" configurePresets ${p} name)
+    if(NOT name STREQUAL preset)
+      continue()
+    endif()
+    string(JSON type ERROR_VARIABLE none TYPE "${presets}" configurePresets ${p} ${ARGN})
+    if(none STREQUAL "NOTFOUND")
+      if(type STREQUAL "OBJECT")
+        string(JSON value GET "${presets}" configurePresets ${p} ${ARGN} value)
+      else()
+        string(JSON value GET "${presets}" configurePresets ${p} ${ARGN})
+      endif()
+      break()
+    endif()
+    string(JSON type ERROR_VARIABLE none TYPE "${presets}" configurePresets ${p} inherits)
+    set(parents "")
+    if(type STREQUAL "STRING")
+      string(JSON parents GET "${presets}" configurePresets ${p} inherits)
+    elseif(type STREQUAL "ARRAY")
+      string(JSON parent_count LENGTH "${presets}" configurePresets ${p} inherits)
+      math(EXPR last_parent "${parent_count} - 1")
+      foreach(i RANGE ${last_parent})
+        string(JSON parent GET "${presets}" configurePresets ${p} inherits ${i})
+        list(APPEND parents "${parent}")
+      endforeach()
+    endif()
+    foreach(parent IN LISTS parents)
+      preset_setting_in("${presets}" "${parent}" value ${ARGN})
+      if(NOT value STREQUAL "")
+        break()
+      endif()
+    endforeach()
+    break()
+  endforeach()
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
+# require_preset_tools(source preset): skips, naming what to install, where
+# a tree cannot be configured through the configure preset of source for
+# want of a tool: the cross toolchain and emulator that its toolchain file
+# looks for, run as a script, or the compiler that it names. A macro, so
+# that its skip ends the script that calls it.
+macro(require_preset_tools source preset)
+  preset_setting("${source}" "${preset}" preset_toolchain toolchainFile)
+  if(NOT preset_toolchain STREQUAL "")
+    string(REPLACE "\${sourceDir}" "${source}" preset_toolchain "${preset_toolchain}")
+    set(preset_toolchain_options "")
+    foreach(preset_variable IN ITEMS SAMPLE_CROSS_TRIPLET SAMPLE_CROSS_PROCESSOR)
+      preset_setting("${source}" "${preset}" preset_value cacheVariables ${preset_variable})
+      list(APPEND preset_toolchain_options "-D${preset_variable}=${preset_value}")
+    endforeach()
+    execute_process(COMMAND "${CMAKE_COMMAND}" ${preset_toolchain_options} -P "${preset_toolchain}"
+                    RESULT_VARIABLE preset_result OUTPUT_VARIABLE preset_output
+                    ERROR_VARIABLE preset_output)
+    # CMake folds the lines of its messages.
+    string(REGEX REPLACE "[ \n]+" " " preset_output "${preset_output}")
+    if(preset_output MATCHES "(needs what is missing here: [^()]* \\(on Debian: apt-get install [^()]*\\))")
+      skip("the preset ${preset} ${CMAKE_MATCH_1}")
+    elseif(NOT preset_result EQUAL 0)
+      message(FATAL_ERROR "the toolchain file of the preset ${preset}, ${preset_toolchain}, "
+                          "fails (${preset_result}): ${preset_output}")
+    endif()
+  endif()
+  # A compiler named bare is looked for on the PATH; Debian packages
+  # clang++ and g++ in clang and g++, and versioned ones alike.
+  preset_setting("${source}" "${preset}" preset_compiler cacheVariables CMAKE_CXX_COMPILER)
+  if(preset_compiler MATCHES "^[^/]+$")
+    find_program(preset_found "${preset_compiler}" NO_CACHE)
+    if(NOT preset_found)
+      string(REGEX REPLACE "^clang\\+\\+" "clang" preset_package "${preset_compiler}")
+      string(CONCAT preset_why "the preset ${preset} needs ${preset_compiler}, which is "
+             "missing (on Debian: apt-get install ${preset_package})")
+      skip("${preset_why}")
+    endif()
+  endif()
+endmacro()
 
 # preset_names(source kind var): in var, the names of the presets of that
 # kind (configurePresets, workflowPresets, ...) of source's
@@ -257,17 +375,27 @@ function(disassemble program symbol var)
 endfunction()
 
 # require_checkout(why): finds git as GIT, and skips, saying why git is
-# needed, where it is missing or SOURCE_DIR is no checkout with a commit.
-# A macro, so that its skip ends the script that calls it.
+# needed, where it is missing or SOURCE_DIR is not a checkout of its own
+# with a commit: an export has no .git, and git, asked there, would answer
+# for any checkout that it was unpacked in. Where SOURCE_DIR holds one,
+# any other failure of git stops the script with what git said, as it
+# says nothing of whether the tree is a checkout. A macro, so that its
+# skip ends the script that calls it.
 macro(require_checkout why)
   find_program(GIT git)
   if(NOT GIT)
     skip("git is missing, and ${why}")
   endif()
-  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify HEAD
-                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
-  if(NOT result EQUAL 0)
-    skip("${SOURCE_DIR} is not a git checkout with a commit")
+  if(NOT EXISTS "${SOURCE_DIR}/.git")
+    skip("${SOURCE_DIR} is no git checkout, as an export is not, and ${why}")
+  endif()
+  # --quiet: a HEAD without a commit is a status of 1 alone.
+  execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify --quiet HEAD
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+  if(result EQUAL 1 AND err STREQUAL "")
+    skip("${SOURCE_DIR} is a git checkout without a commit, and ${why}")
+  elseif(NOT result EQUAL 0)
+    message(FATAL_ERROR "git cannot read the checkout ${SOURCE_DIR} (${result}): ${err}")
   endif()
 endmacro()
 

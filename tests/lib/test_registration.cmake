@@ -162,6 +162,17 @@ endif()
 if(emulator OR NOT SAMPLE_STATIC)
   leave_out(test_own_root "the case of the file system's root")
 endif()
+# A test of what strictness does would only skip in a lenient tree, where
+# it means nothing, and a run that shows a skip alarms whoever runs it on a
+# machine that lacks nothing. So a lenient tree leaves those tests out;
+# the register's check, which runs in both kinds of tree, takes their
+# checks and targets from these facts.
+set(test_strictness 1)
+if(NOT SAMPLE_REQUIRE_ALL)
+  leave_out(test_strictness "the tests of a strict tree's skips (StrictTests.*)")
+endif()
+fact(STRICT_ONLY_CHECKS "StrictTests.FailWhereTheyWouldSkip;Skips.NoneInThisStrictRun")
+fact(STRICT_ONLY_TARGETS "harness_tests")
 # What a setting of this tree leaves out, where the tree could run it: in
 # a strict tree that counts as a skip, as a preset that lost a setting
 # would otherwise drop whole tests without a word.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,6 +43,36 @@ const char *becomeNobody()
 	if (setuid(nobodyUid) == -1)
 		return "setuid";
 	return nullptr;
+}
+
+// Whether the user nobody, with no supplementary group, may enter every
+// directory from the root down to path.
+bool nobodyCanEnter(const fs::path &path)
+{
+	fs::path walked;
+	for (const fs::path &part : fs::absolute(path)) {
+		walked /= part;
+		struct stat st;
+		if (stat(walked.c_str(), &st) == -1)
+			return false;
+		const mode_t search = st.st_uid == nobodyUid ? S_IXUSR
+		    : st.st_gid == nobodyGid                 ? S_IXGRP
+		                                             : S_IXOTH;
+		if ((st.st_mode & search) == 0)
+			return false;
+	}
+	return true;
+}
+
+// Where a test's directories go: the temporary directory, unless the
+// tests run as root and the user nobody cannot enter it, as where TMPDIR
+// is root's own ~/tmp; then P_tmpdir, which anyone may enter.
+fs::path scratchBase()
+{
+	const fs::path temporary = temporaryDirectory();
+	if (geteuid() != 0 || nobodyCanEnter(temporary))
+		return temporary;
+	return P_tmpdir;
 }
 
 void giveToNobody(const fs::path &dir)
@@ -80,7 +111,7 @@ protected:
 	{
 		if (geteuid() != 0)
 			return runIn(args, env);
-		fs::path program = binDir.emplace().path() / "sample";
+		fs::path program = binDir.emplace(scratchBase()).path() / "sample";
 		fs::copy_file(SAMPLE_BINARY, program);
 		const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
 		    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -90,12 +121,85 @@ protected:
 		return runBuilt(program, args, env, dir, becomeNobody);
 	}
 
-	TempDir scratch;
+	TempDir scratch{scratchBase()};
 	const fs::path &dir = scratch.path();
 
 private:
 	std::optional<TempDir> binDir;
 };
+
+// TMPDIR set to value for the life of the object, and the caller's again
+// after.
+class ScopedTmpdir {
+public:
+	explicit ScopedTmpdir(const std::string &value)
+	{
+		if (const char *caller = std::getenv("TMPDIR"))
+			caller_ = caller;
+		setenv("TMPDIR", value.c_str(), 1);
+	}
+	ScopedTmpdir(const ScopedTmpdir &) = delete;
+	ScopedTmpdir &operator=(const ScopedTmpdir &) = delete;
+
+	~ScopedTmpdir()
+	{
+		if (caller_)
+			setenv("TMPDIR", caller_->c_str(), 1);
+		else
+			unsetenv("TMPDIR");
+	}
+
+private:
+	std::optional<std::string> caller_;
+};
+
+// TMPDIR, for the life of the object, a fresh directory that only its
+// owner may enter and whose name holds a space, as root's own ~/tmp is.
+class PrivateTmpdir {
+	static fs::path madePrivate(const fs::path &folder)
+	{
+		fs::create_directory(folder);
+		fs::permissions(folder, fs::perms::owner_all);
+		return folder;
+	}
+
+	TempDir parent_;
+	ScopedTmpdir tmpdir_{madePrivate(parent_.path() / "a private tmp").string()};
+};
+
+// An empty TMPDIR, which mktemp(1) and the C library take for an unset one.
+class EmptyTmpdir {
+	ScopedTmpdir tmpdir_{""};
+};
+
+// The fixture's directories are made under the TMPDIR that the first base
+// sets.
+class UnderAPrivateTmpdir : public PrivateTmpdir, public EndToEnd {};
+class UnderAnEmptyTmpdir : public EmptyTmpdir, public EndToEnd {};
+
+// The user nobody cannot enter a private TMPDIR, so as root the
+// directories of the unprivileged runs go where it can: a run that nothing
+// else refuses writes its file.
+TEST_F(UnderAPrivateTmpdir, AnUnprivilegedRunReachesItsDirectories)
+{
+	Outcome r = runUnprivileged({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()});
+	if (r.status == setupFailed)
+		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "\x43"}}));
+}
+
+// An empty TMPDIR is an unset one: the directories go to P_tmpdir.
+TEST_F(UnderAnEmptyTmpdir, TheRunsGoToTheDefaultTemporaryDirectory)
+{
+	EXPECT_EQ(dir.parent_path(), fs::path(P_tmpdir));
+	Outcome r = runIn({"sample", "A"});
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(tree(dir), (Tree{{"encrypted_output.txt", "\x43"}}));
+}
 
 // Command line
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -185,13 +186,23 @@ inline std::string printableFlag(std::size_t length)
 // Linux passes no longer single argument.
 constexpr std::size_t longestArgument = 131071;
 
-// A fresh directory that goes, whatever a test did to its modes, with the
-// object.
+// The directory that TMPDIR names, or P_tmpdir where it is unset or
+// empty, as mktemp(1) takes it: std::filesystem takes an empty one as
+// given, and throws.
+inline fs::path temporaryDirectory()
+{
+	const char *named = std::getenv("TMPDIR");
+	return named != nullptr && *named != '\0' ? fs::path(named) : fs::path(P_tmpdir);
+}
+
+// A fresh directory, in the temporary directory or in base, that goes,
+// whatever a test did to its modes, with the object.
 class TempDir {
 public:
-	TempDir()
+	TempDir() : TempDir(temporaryDirectory()) {}
+	explicit TempDir(const fs::path &base)
 	{
-		std::string pattern = (fs::temp_directory_path() / "sample-test-XXXXXX").string();
+		std::string pattern = (base / "sample-test-XXXXXX").string();
 		if (mkdtemp(pattern.data()) == nullptr)
 			throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
 		path_ = pattern;

@@ -3,7 +3,10 @@
 # the time of the commit, and byte-identical Debian packages: from a clone,
 # as the current user; from a second clone, as uid 65534 when run as root;
 # and from a source export (`git archive`, no .git), as the README's
-# release section alone says to pack it. SOURCE_DATE_EPOCH is unset for
+# release section alone says to pack it. The first and the last pack under
+# a TMPDIR that only its owner may enter and whose path holds a space, as
+# root's own ~/tmp is, which the other user, who packs with a HOME and a
+# TMPDIR of its own, must not inherit. SOURCE_DATE_EPOCH is unset for
 # all three, so their files take the time of the commit, which the export
 # records in packaging/commit-time. What else may vary between two
 # packagings (the path, the clock, the umask, the file system's order, the
@@ -26,6 +29,10 @@ remove_listed("${WORK_DIR}/outside")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(TOUCH "${WORK_DIR}/outside")
+set(private_tmp "${WORK_DIR}/a private tmp")
+file(MAKE_DIRECTORY "${private_tmp}")
+file(CHMOD "${private_tmp}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{TMPDIR} "${private_tmp}")
 
 # mktemp_outside(var template): a fresh folder from mktemp's template.
 function(mktemp_outside var template)
@@ -53,9 +60,18 @@ mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
 set(second "${elsewhere}/second")
 clone_tree(${commit} "${second}")
 if(uid STREQUAL "0")
+  # The other user cannot use the folders that the caller's environment
+  # names, which may be private to it: it gets a home and a TMPDIR of its
+  # own, and the defaults that follow from its home for the rest.
+  file(MAKE_DIRECTORY "${elsewhere}/tmp")
   run("chmod" "${WORK_DIR}" chmod 0755 "${elsewhere}")
   run("chown" "${WORK_DIR}" chown -R 65534:65534 "${elsewhere}")
-  release_steps("${second}" 022 "HOME=${elsewhere}"
+  set(own_folders "HOME=${elsewhere}" "TMPDIR=${elsewhere}/tmp")
+  foreach(variable IN ITEMS TMP TEMP XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
+                            XDG_STATE_HOME XDG_RUNTIME_DIR CCACHE_DIR)
+    list(APPEND own_folders "--unset=${variable}")
+  endforeach()
+  release_steps("${second}" 022 ${own_folders}
                 setpriv --reuid=65534 --regid=65534 --clear-groups)
 else()
   list(APPEND skipped "packing as another user needs root")
