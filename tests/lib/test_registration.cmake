@@ -246,6 +246,10 @@ list(TRANSFORM emulator_words APPEND "\"")
 list(JOIN emulator_words "," emulator_words)
 function(add_program_test name)
   add_test_program(${name})
+  # Such a program only starts the built one and looks at what it did, so
+  # the build type's optimisation buys nothing here; with -Og it compiles
+  # in half the time, in every tree and every clone of the break register.
+  target_compile_options(${name} PRIVATE -Og)
   target_include_directories(${name} PRIVATE "${tests_dir}/program")
   target_compile_definitions(${name} PRIVATE "SAMPLE_EMULATOR=${emulator_words}"
                              SAMPLE_TEST_DATA_LIMITS=${test_data_limits} ${ARGN})
