@@ -23,6 +23,10 @@ elseif(EXISTS "${SAMPLE_GOOGLETEST_SOURCE_DIR}/googletest/CMakeLists.txt")
   add_subdirectory("${SAMPLE_GOOGLETEST_SOURCE_DIR}/googletest"
                    "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
   set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  # The tests' framework, not what they test: with -Og it compiles in half
+  # the time of the build type's optimisation, in each cross tree.
+  target_compile_options(gtest PRIVATE -Og)
+  target_compile_options(gtest_main PRIVATE -Og)
 else()
   message(FATAL_ERROR "The tests need GoogleTest for ${CMAKE_SYSTEM_PROCESSOR}: "
                       "installed, or its sources in SAMPLE_GOOGLETEST_SOURCE_DIR "

@@ -6,7 +6,7 @@
 # build that fails otherwise does not count, as an unrelated compile error
 # would hide whether the checks see the break.
 #
-# cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -P break_entry.cmake
+# cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... [-DPROBE_ANSWERS=...] -P break_entry.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
@@ -75,9 +75,16 @@ if(NOT preset STREQUAL "")
   run("configuring the broken tree through ${preset}" "${source}"
       ${start} "${CMAKE_COMMAND}" --preset "${preset}" -DSAMPLE_REQUIRE_ALL=ON ${launcher})
 elseif(processor STREQUAL "")
+  # Configured as the tree that runs the register is, the clone of an
+  # entry that changes no probe takes that tree's answers.
+  set(answers "")
+  break_entry_probes_unchanged(probes_unchanged)
+  if(probes_unchanged AND DEFINED PROBE_ANSWERS)
+    set(answers -C "${PROBE_ANSWERS}")
+  endif()
   inner_configure(configure)
   run("configuring the broken tree" "${WORK_DIR}" ${start}
-      ${configure} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher})
+      ${configure} ${answers} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher})
 else()
   run("configuring the broken tree for ${processor}" "${source}"
       ${start} "${CMAKE_COMMAND}" --preset "test-${processor}" -B "${build}"

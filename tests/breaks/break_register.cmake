@@ -225,3 +225,24 @@ function(break_fails_alternatives regex var)
   endforeach()
   set(${var} "${result}" PARENT_SCOPE)
 endfunction()
+
+# break_entry_probes_unchanged(var): in var, whether the entry read by
+# break_entry_read() leaves alone every file that holds a probe or what
+# reaches one: the build's modules in cmake/, its CMakeLists.txt files at
+# the top and in fuzz/, and the presets. Only such an entry's clone takes
+# the probe answers of the tree that runs the register: each answer is
+# cached under a digest of the toolchain and the flags that reach it, so
+# another toolchain finds none of its own and probes, but the digest does
+# not hold the probe's own text, which only these files can change.
+function(break_entry_probes_unchanged var)
+  set(unchanged TRUE)
+  math(EXPR last "${break_changes} - 1")
+  foreach(index RANGE ${last})
+    set(path "${break_file_${index}}")
+    if(path MATCHES "^cmake/" OR path MATCHES "^(fuzz/)?CMakeLists\\.txt$"
+       OR path STREQUAL "CMakePresets.json")
+      set(unchanged FALSE)
+    endif()
+  endforeach()
+  set(${var} ${unchanged} PARENT_SCOPE)
+endfunction()

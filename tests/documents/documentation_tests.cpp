@@ -29,27 +29,27 @@ struct MessageCase {
 
 Outcome provokeUsage(const std::string &programName, const fs::path &dir)
 {
-	return runBuilt(SAMPLE_BINARY, {programName}, {}, dir);
+	return runBuilt(builtProgram, {programName}, {}, dir);
 }
 
 Outcome provokeOpenError(const std::string &programName, const fs::path &dir)
 {
-	return runBuilt(SAMPLE_BINARY, {programName, "A"},
+	return runBuilt(builtProgram, {programName, "A"},
 	                {"OUTPUT_DIR=" + (dir / "missing").string()}, dir);
 }
 
 Outcome provokeWriteError(const std::string &programName, const fs::path &dir)
 {
 	fs::create_symlink("/dev/full", dir / "encrypted_output.txt");
-	return runBuilt(SAMPLE_BINARY, {programName, "A"}, {}, dir);
+	return runBuilt(builtProgram, {programName, "A"}, {}, dir);
 }
 
 #if SAMPLE_TEST_DATA_LIMITS
 // Less than one more copy of the longest flag fits above what start-up takes.
 Outcome provokeAllocationError(const std::string &programName, const fs::path &dir)
 {
-	return runBuilt(SAMPLE_BINARY, {programName, printableFlag(longestArgument)}, {}, dir,
-	                dataLimit(findStartUpFloor(SAMPLE_BINARY) + 64 * KiB));
+	return runBuilt(builtProgram, {programName, printableFlag(longestArgument)}, {}, dir,
+	                dataLimit(findStartUpFloor(builtProgram) + 64 * KiB));
 }
 #endif
 
@@ -78,7 +78,7 @@ std::string renderedManPage()
 	TempDir dir;
 	const char *path = std::getenv("PATH");
 	Outcome r =
-	    run(GROFF_EXECUTABLE, {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", MAN_PAGE},
+	    run(GROFF_EXECUTABLE, {"groff", "-man", "-Tascii", "-P-cbu", "-rLL=200n", manPage},
 	        {std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")}, dir.path());
 	EXPECT_EQ(r.status, 0) << r.err;
 	return r.out;
@@ -156,9 +156,9 @@ TEST_P(Message, StandsInTheManPageDiagnostics)
 {
 	std::string line = provokedLine(GetParam().provoke, "name");
 	std::set<std::string> diagnostics = manPageDiagnostics();
-	ASSERT_FALSE(diagnostics.empty()) << "no DIAGNOSTICS section found in " << MAN_PAGE;
+	ASSERT_FALSE(diagnostics.empty()) << "no DIAGNOSTICS section found in " << manPage;
 	EXPECT_EQ(diagnostics.count(line), 1u)
-	    << '"' << line << "\" is not a line of the DIAGNOSTICS of " << MAN_PAGE;
+	    << '"' << line << "\" is not a line of the DIAGNOSTICS of " << manPage;
 }
 
 // clang-format off
@@ -180,7 +180,7 @@ std::set<std::string> provokedRows(const std::string &programName)
 {
 	std::set<std::string> rows;
 	TempDir dir;
-	Outcome success = runBuilt(SAMPLE_BINARY, {programName, "A"}, {}, dir.path());
+	Outcome success = runBuilt(builtProgram, {programName, "A"}, {}, dir.path());
 	EXPECT_TRUE(success.err.empty()) << success.err;
 	rows.insert(std::to_string(success.status) + " nothing");
 	for (const MessageCase &c : messageCases)

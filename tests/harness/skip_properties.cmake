@@ -44,15 +44,19 @@ function(check_tree build strict scripts_only)
   set(cases 0)
   math(EXPR last "${count} - 1")
   foreach(index RANGE ${last})
-    string(JSON name GET "${json}" tests ${index} name)
+    # The test alone, which the look-ups below read: string(JSON) parses
+    # the whole of its text at each call, and the listing is large.
+    string(JSON test GET "${json}" tests ${index})
+    set(one "{\"tests\": [${test}]}")
+    string(JSON name GET "${one}" tests 0 name)
     # A test program not built yet stands as a placeholder without one.
-    string(JSON command ERROR_VARIABLE no_command GET "${json}" tests ${index} command)
+    string(JSON command ERROR_VARIABLE no_command GET "${one}" tests 0 command)
     if(NOT no_command STREQUAL "NOTFOUND")
       continue()
     endif()
     foreach(property IN ITEMS SKIP_REGULAR_EXPRESSION FAIL_REGULAR_EXPRESSION
                               FIXTURES_REQUIRED FIXTURES_CLEANUP)
-      test_property("${json}" ${index} ${property} ${property})
+      test_property("${one}" 0 ${property} ${property})
     endforeach()
     if("strict_run" IN_LIST FIXTURES_CLEANUP)
       set(cleanup TRUE)

@@ -4,6 +4,8 @@
 #ifndef TEST_SUPPORT_H
 #define TEST_SUPPORT_H
 
+#include "tree_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,12 +48,12 @@ inline const std::string shippedKeyBytes =
 constexpr bool requireAll = SAMPLE_REQUIRE_ALL;
 
 // CTest shows a skip's reason only in its log; the tree's post-test step
-// prints what is recorded here (SAMPLE_SKIP_RECORD, a file), one line a
+// prints what is recorded here (skipRecord, a file), one line a
 // skip, appended whole.
 inline void recordSkip(const std::string &why)
 {
 	const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-	std::ofstream record(SAMPLE_SKIP_RECORD, std::ios::app);
+	std::ofstream record(skipRecord, std::ios::app);
 	record << test->test_suite_name() << '.' << test->name() << ": " << why << '\n'
 	       << std::flush;
 }

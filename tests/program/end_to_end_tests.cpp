@@ -100,7 +100,7 @@ protected:
 	Outcome runIn(const std::vector<std::string> &args,
 	              const std::vector<std::string> &env = {}, const ChildSetup &setup = nullptr)
 	{
-		return runBuilt(SAMPLE_BINARY, args, env, dir, setup);
+		return runBuilt(builtProgram, args, env, dir, setup);
 	}
 
 	// As root, runs the program as nobody, from a copy, since the build tree
@@ -112,7 +112,7 @@ protected:
 		if (geteuid() != 0)
 			return runIn(args, env);
 		fs::path program = binDir.emplace(scratchBase()).path() / "sample";
-		fs::copy_file(SAMPLE_BINARY, program);
+		fs::copy_file(builtProgram, program);
 		const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
 		    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 		fs::permissions(binDir->path(), readAndRun);
@@ -417,7 +417,7 @@ TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
 {
 	const fs::path root = dir / "root";
 	fs::create_directories(root / "work");
-	fs::copy_file(SAMPLE_BINARY, root / "sample");
+	fs::copy_file(builtProgram, root / "sample");
 	Outcome r = run("/sample", {"sample", "A"}, {"OUTPUT_DIR="}, root,
 	                [&root] { return enterOwnRoot(root); });
 	if (r.status == setupFailed)
@@ -428,7 +428,7 @@ TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
 	EXPECT_EQ(tree(dir),
 	          (Tree{{"root", "<dir>"},
 	                {"root/encrypted_output.txt", "\x43"},
-	                {"root/sample", readFile(SAMPLE_BINARY)},
+	                {"root/sample", readFile(builtProgram)},
 	                {"root/work", "<dir>"}}));
 }
 #endif
@@ -589,7 +589,7 @@ class ExhaustedMemory : public EndToEnd {
 protected:
 	static rlim_t startUpFloor()
 	{
-		static const rlim_t floor = findStartUpFloor(SAMPLE_BINARY);
+		static const rlim_t floor = findStartUpFloor(builtProgram);
 		return floor;
 	}
 

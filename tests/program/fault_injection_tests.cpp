@@ -116,7 +116,7 @@ protected:
 	{
 		std::vector<std::string> args{"strace", "-qq"};
 		args.insert(args.end(), straceOptions.begin(), straceOptions.end());
-		args.insert(args.end(), {"--", SAMPLE_BINARY, flag});
+		args.insert(args.end(), {"--", builtProgram, flag});
 		return run(STRACE_EXECUTABLE, args, {"OUTPUT_DIR=" + dir.string()}, dir);
 	}
 
@@ -128,7 +128,7 @@ protected:
 	{
 		std::vector<std::string> args{"strace", "-qq"};
 		args.insert(args.end(), straceOptions.begin(), straceOptions.end());
-		args.insert(args.end(), {"--", SAMPLE_BINARY, flag});
+		args.insert(args.end(), {"--", builtProgram, flag});
 		std::vector<std::string> fullEnv{"OUTPUT_DIR=" + dir.string()};
 		fullEnv.insert(fullEnv.end(), env.begin(), env.end());
 		return run(STRACE_EXECUTABLE, args, fullEnv, dir, []() -> const char * {
