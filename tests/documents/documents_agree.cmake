@@ -18,9 +18,12 @@
 #     show installs or removes without a question and is said to need
 #     root.
 #
-# cmake -DFACTS=... -P documents_agree.cmake
+# cmake -DFACTS=... -DWORK_DIR=... -P documents_agree.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(WORK_DIR)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
 
 set(failed "")
 file(READ "${SOURCE_DIR}/.clang-format" style)

@@ -18,7 +18,7 @@ if(NOT STRACE)
 endif()
 set(trace "${WORK_DIR}/trace")
 execute_process(COMMAND "${STRACE}" -f -qq -e trace=open,openat -o "${trace}"
-                        "${CMAKE_COMMAND}" "-DFACTS=${FACTS}"
+                        "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" "-DWORK_DIR=${WORK_DIR}/agree"
                         -P "${CMAKE_CURRENT_LIST_DIR}/documents_agree.cmake"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 AND output MATCHES "ptrace")

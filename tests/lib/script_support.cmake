@@ -238,6 +238,10 @@ endfunction()
 # build, as JSON. CTest makes it in a folder of its own below WORK_DIR,
 # which keeps its logs out of the tree whose run may be going on.
 function(tests_json build var)
+  # Scripts that run at once list their trees in folders of their own.
+  if(WORK_DIR STREQUAL "")
+    message(FATAL_ERROR "tests_json() lists the tests in WORK_DIR, which the script has not set")
+  endif()
   set(listing "${WORK_DIR}/listing")
   file(REMOVE_RECURSE "${listing}")
   file(WRITE "${listing}/CTestTestfile.cmake" "subdirs(\"${build}\")\n")
