@@ -49,6 +49,15 @@ foreach(kind IN ITEMS CHECKS TARGETS)
   endforeach()
 endforeach()
 
+# What only a preset's own tree registers, which a tree configured
+# elsewhere lacks and an entry may name, as the breaks tree's clones are
+# configured through the presets that their entries name.
+foreach(name IN LISTS PRESET_ONLY_CHECKS)
+  if(NOT name IN_LIST checks)
+    list(APPEND checks "${name}")
+  endif()
+endforeach()
+
 # An export, which has no .git, holds what git archive wrote into the files
 # that .gitattributes marks export-subst, not the text of the checkout that
 # the entries change: there their changes of those files are not looked

@@ -34,8 +34,14 @@ inner_configure(configure)
 # quoted there, as a packager quotes a path that may hold a space. The
 # test tree's own settings, which inner_configure gives, make a static
 # build with a package; a dynamic one turns off what needs it.
-run("the packager's configure" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
-    "CXXFLAGS=${cxxflags}" "CPPFLAGS=${cppflags}" "LDFLAGS=-Wl,-Map='${map}'"
+# The packager's flags go after the words that keep the caller's out.
+list(FIND configure "--unset=LDFLAGS" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "inner_configure() no longer keeps the caller's flags out: ${configure}")
+endif()
+math(EXPR at "${at} + 1")
+list(INSERT configure ${at} "CXXFLAGS=${cxxflags}" "CPPFLAGS=${cppflags}" "LDFLAGS=-Wl,-Map='${map}'")
+run("the packager's configure" "${WORK_DIR}"
     ${configure} -S "${SOURCE_DIR}" -B "${build}" -DCMAKE_BUILD_TYPE=None
     -DCMAKE_INSTALL_PREFIX=/usr -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=OFF
     -DSAMPLE_DEBIAN_PACKAGE=OFF -DCMAKE_INSTALL_BINDIR=games

@@ -21,6 +21,8 @@ elseif(GENERATOR MATCHES "Ninja")
   run("ninja -t commands" "${BUILD_DIR}" "${NINJA}" -t commands sample)
   string(REGEX REPLACE "\n$" "" command "${out}")
   string(REGEX REPLACE "^.*\n" "" command "${command}")
+  # Ninja wraps a link that has no pre- or post-link step in ": && ... && :".
+  string(REGEX REPLACE "^: && (.*) && :$" "\\1" command "${command}")
 else()
   message(FATAL_ERROR "No recorded link command is known for the generator ${GENERATOR}; "
                       "add it to this script.")

@@ -39,6 +39,10 @@ if(NOT DEFINED FACTS)
   message(FATAL_ERROR "FACTS is not set: give the tree's tests/facts.cmake with -DFACTS=...")
 endif()
 include("${FACTS}")
+# A local clone's upload-pack reads safe.directory from the global config
+# alone, so the tests' git takes one of its own, which the registration
+# writes, in place of the caller's.
+set(ENV{GIT_CONFIG_GLOBAL} "${GIT_CONFIG}")
 
 # require(NAME...): stops unless each variable was given with -D.
 function(require)
@@ -347,6 +351,10 @@ endfunction()
 # come later and so win.
 function(inner_configure var)
   strictness(command)
+  # A packager's flags in the caller's environment would reach the inner
+  # tree's first configure and pass for the build's own; a test that means
+  # to give them gives them after these words.
+  list(APPEND command --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
   toolchain_options(options)
   list(APPEND command "${CMAKE_COMMAND}" ${options} "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
   set(${var} "${command}" PARENT_SCOPE)

@@ -171,6 +171,14 @@ set(test_strictness 1)
 if(NOT SAMPLE_REQUIRE_ALL)
   leave_out(test_strictness "the tests of a strict tree's skips (StrictTests.*)")
 endif()
+# The tests' own global git configuration: it trusts every checkout, as
+# whoever runs the tests builds the tree, and keeps the caller's settings
+# (line ends, signing) out of the trees that the tests clone.
+set(git_config "${CMAKE_CURRENT_BINARY_DIR}/gitconfig")
+file(WRITE "${git_config}" "[safe]\n\tdirectory = *\n")
+fact(GIT_CONFIG "${git_config}")
+# Checks that only a preset's own tree registers, which an entry may name.
+fact(PRESET_ONLY_CHECKS "Presets.TheTreeKeepsWhatItsPresetPromises")
 fact(STRICT_ONLY_CHECKS "StrictTests.FailWhereTheyWouldSkip;Skips.NoneInThisStrictRun")
 fact(STRICT_ONLY_TARGETS "harness_tests")
 # What a setting of this tree leaves out, where the tree could run it: in
