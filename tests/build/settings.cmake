@@ -198,7 +198,7 @@ elseif(CASE STREQUAL "conflicts")
         "-DSAMPLE_GOOGLETEST_SOURCE_DIR=${WORK_DIR}/googletest-sources")
     string(REGEX REPLACE "[ \n]+" " " folded "${out}")
     if(out MATCHES "GoogleTest: the installed package"
-       AND NOT folded MATCHES "SAMPLE_GOOGLETEST_SOURCE_DIR: [^ ]+ is not used")
+       AND NOT folded MATCHES "SAMPLE_GOOGLETEST_SOURCE_DIR: .* is not used")
       string(APPEND failed "\n  GoogleTest's sources given beside an installed GoogleTest went "
              "unsaid:\n${out}")
     endif()

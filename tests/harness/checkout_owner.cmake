@@ -20,7 +20,7 @@ file(WRITE "${WORK_DIR}/snapshot.cmake"
      "set(SOURCE_DIR \"${WORK_DIR}/clone\")\nset(REQUIRE_ALL OFF)\n"
      "tree_as_it_stands(taken)\nmessage(\"taken: \${taken}\")\n")
 # Without what this script gave git, so that the one run gives its own.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=GIT_CONFIG_COUNT
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=GIT_CONFIG_COUNT --unset=GIT_CONFIG_GLOBAL
                         "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" -P "${WORK_DIR}/snapshot.cmake"
                 WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
