@@ -47,6 +47,10 @@ break_entry_apply("${ENTRY}" "${source}" TRUE problems)
 if(NOT problems STREQUAL "")
   message(FATAL_ERROR "${name} no longer applies to the tree as it stands:${problems}")
 endif()
+# The entry's changes no longer apply to the tree that they made, which
+# the clone's own check of the register, run within a check that runs
+# the whole suite, would take for a stale entry.
+file(REMOVE "${source}/tests/breaks/${name}")
 
 # Strict whatever the tree that runs the register, so that a check cannot
 # pass by skipping.

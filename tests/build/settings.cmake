@@ -181,6 +181,18 @@ elseif(CASE STREQUAL "conflicts")
     string(APPEND failed "\n  configure of None with SAMPLE_FORTIFY_LEVEL=2 did not say that the "
            "level is not applied:\n${out}")
   endif()
+  # And where the sanitizers are on, whatever the build type: natively,
+  # where they are probed for.
+  if(EMULATOR STREQUAL "")
+    run("configure the sanitizers with SAMPLE_FORTIFY_LEVEL=2" "${WORK_DIR}" ${configure}
+        -S "${SOURCE_DIR}" -B "${WORK_DIR}/sanitize" ${dynamic} -DCMAKE_BUILD_TYPE=Release
+        -DSAMPLE_SANITIZE=ON -DSAMPLE_FORTIFY_LEVEL=2)
+    string(REGEX REPLACE "[ \n]+" " " folded "${out}")
+    if(NOT folded MATCHES "SAMPLE_FORTIFY_LEVEL: 2 is not applied, as SAMPLE_SANITIZE=ON")
+      string(APPEND failed "\n  configure of the sanitizers with SAMPLE_FORTIFY_LEVEL=2 did not "
+             "say that the level is not applied:\n${out}")
+    endif()
+  endif()
   # A setting that the tree does not use is said, or where the tree would
   # build another thing than it asks, refused.
   run("configure without the package, with a maintainer" "${WORK_DIR}" ${configure}

@@ -177,7 +177,7 @@ foreach(index RANGE ${last})
       endif()
     endif()
     if(work_dir AND script_text MATCHES
-       "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|clone_tree\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
+       "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|readme_test_command_run\\(|clone_tree\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
       set(makes_trees TRUE)
     endif()
   endif()

@@ -5,7 +5,8 @@
 # HEAD's. Then with a tracked file changed too: the commit holds the
 # change; and with one changed to as many bytes, its time set back to the
 # one that the index records, where git trusts no file's ctime: the
-# commit holds that change too. No time may the index change.
+# commit holds that change too; and with a tracked file removed: the
+# commit leaves it out. No time may the index change.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P tree_snapshot.cmake
 
@@ -76,6 +77,19 @@ if(NOT committed STREQUAL first)
                       "size and time")
 endif()
 
+file(SHA256 "${clone}/.git/index" index_after)
+if(NOT index_after STREQUAL index_before)
+  message(FATAL_ERROR "taking the tree as it stands changed the index of ${clone}")
+endif()
+
+# A tracked file removed, as `rm` removes it, without a word to git.
+file(REMOVE "${clone}/DESIGN.md")
+tree_as_it_stands(commit)
+run("git ls-tree" "${clone}" "${GIT}" ls-tree --name-only "${commit}" DESIGN.md README.md)
+if(NOT out STREQUAL "README.md\n")
+  message(FATAL_ERROR "the commit ${commit} does not leave out DESIGN.md, which is gone, and "
+                      "keep README.md; of the two it holds:\n${out}")
+endif()
 file(SHA256 "${clone}/.git/index" index_after)
 if(NOT index_after STREQUAL index_before)
   message(FATAL_ERROR "taking the tree as it stands changed the index of ${clone}")

@@ -434,9 +434,13 @@ macro(tree_as_it_stands var)
   set(index_copy "${CMAKE_CURRENT_BINARY_DIR}/snapshot-index-${index_copy}")
   file(COPY_FILE "${index}" "${index_copy}")
   set(with_index_copy "${CMAKE_COMMAND}" -E env "GIT_INDEX_FILE=${index_copy}" "${GIT}")
-  # Every tracked file hashed again, whatever the index's recorded times
-  # and sizes say: a change that keeps a file's size within the second
-  # that git records would otherwise pass for none.
+  # The tracked files that are gone left out first, as --renormalize
+  # stops on a file that it cannot read; then every tracked file hashed
+  # again, whatever the index's recorded times and sizes say: a change
+  # that keeps a file's size within the second that git records would
+  # otherwise pass for none.
+  run("leaving out of a copy of the index the tracked files that are gone" "${SOURCE_DIR}"
+      ${with_index_copy} add --update .)
   run("adding the tracked files to a copy of the index" "${SOURCE_DIR}"
       ${with_index_copy} add --renormalize .)
   run("git write-tree" "${SOURCE_DIR}" ${with_index_copy} write-tree)
@@ -481,6 +485,63 @@ function(export_tree commit folder)
   if(NOT results STREQUAL "0;0")
     message(FATAL_ERROR "git archive ${commit} into ${folder} failed (${results}): ${err}")
   endif()
+endfunction()
+
+# readme_test_command(var): in var, the README's test command, its one
+# line that ends with the test workflow, as CI takes it too.
+function(readme_test_command var)
+  file(READ "${README}" readme)
+  string(REGEX MATCHALL "\n[^\n]*cmake --workflow --preset test\n" commands "${readme}")
+  list(LENGTH commands count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the README shows ${count} lines that end with the test workflow, not one")
+  endif()
+  string(STRIP "${commands}" command)
+  set(${var} "${command}" PARENT_SCOPE)
+endfunction()
+
+# readme_test_command_run(dir seconds var): runs the README's test command
+# in dir, a clone or export, by sh as a reader pastes it, lenient whatever
+# this tree is, as the reader's tree is. Unless seconds is 0, it is
+# interrupted after that many seconds as a reader's Ctrl-C interrupts it:
+# every process that it started is given SIGINT at once, and the run
+# waits until all of them are gone. In var, its status, or "interrupted";
+# in out, what it printed.
+function(readme_test_command_run dir seconds var)
+  readme_test_command(command)
+  set(run sh -c "${command}")
+  if(NOT seconds EQUAL 0)
+    # timeout gives the run a process group of its own, as a terminal's
+    # foreground job has, and signals the whole group; status 124 says
+    # that it did. The group's id is timeout's own. What ignores SIGINT
+    # is killed half a minute on. No semicolon, which would split the
+    # script into words.
+    set(run sh -c [=[
+timeout --signal=INT --kill-after=30 "$2" sh -c "$1" & group=$!
+status=0
+wait "$group" || status=$?
+waited=0
+while kill -0 "-$group" 2>/dev/null
+do
+  if [ "$waited" -ge 30 ]
+  then
+    kill -9 "-$group"
+  fi
+  sleep 1
+  waited=$((waited + 1))
+done
+exit "$status"
+]=] sh "${command}" ${seconds})
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=SAMPLE_REQUIRE_ALL --unset=CFLAGS
+                          --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS ${run}
+                  WORKING_DIRECTORY "${dir}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT seconds EQUAL 0 AND result EQUAL 124)
+    set(result interrupted)
+  endif()
+  set(${var} "${result}" PARENT_SCOPE)
+  set(out "${output}" PARENT_SCOPE)
 endfunction()
 
 # release_steps(dir umask [word...]): packs the release archive in dir, a

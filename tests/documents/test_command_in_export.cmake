@@ -1,0 +1,82 @@
+# The README's test command, as a reader runs it in a source export made
+# by git archive, where the README says that it passes and that only the
+# tests that need a git checkout skip: run once, run again and ended half
+# way through its tests, then run once more, which must pass as the first
+# did, whatever the earlier runs left in the tree. In an export itself,
+# this test skips, as it needs a checkout to export.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P test_command_in_export.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(WORK_DIR)
+file(REMOVE_RECURSE "${WORK_DIR}")
+tree_as_it_stands(commit)
+set(export "${WORK_DIR}/export")
+export_tree(${commit} "${export}")
+
+# shown(var): in var, what the run printed from its summary of the tests
+# on, where it reached one, or else all of it.
+function(shown var)
+  string(REGEX MATCH "\n[0-9]+% tests passed.*$" summary "${out}")
+  if(summary STREQUAL "")
+    set(summary "${out}")
+  endif()
+  set(${var} "${summary}" PARENT_SCOPE)
+endfunction()
+
+readme_test_command_run("${export}" 0 result)
+if(NOT result EQUAL 0)
+  shown(summary)
+  message(FATAL_ERROR "The README's test command fails in an export (${result}):${summary}")
+endif()
+if(NOT out MATCHES "Total Test time \\(real\\) = +([0-9]+)")
+  message(FATAL_ERROR "The README's test command showed no time of its tests:\n${out}")
+endif()
+# Half of the first run's tests, the tree being built by then.
+math(EXPR half "${CMAKE_MATCH_1} / 2 + 1")
+readme_test_command_run("${export}" ${half} result)
+if(NOT result STREQUAL "interrupted")
+  shown(summary)
+  message(FATAL_ERROR "The README's test command, to be interrupted after ${half} s, ended "
+                      "of itself (${result}), so no run was interrupted half way:${summary}")
+endif()
+readme_test_command_run("${export}" 0 result)
+if(NOT result EQUAL 0)
+  shown(summary)
+  message(FATAL_ERROR "The README's test command fails in an export that it ran in before, "
+                      "once to the end and once ended half way (${result}):${summary}")
+endif()
+
+# Each skip is a test that needs the checkout that an export is not.
+set(record "${export}/build-tests/Testing/Temporary/SkipReasons.log")
+set(skips "")
+if(EXISTS "${record}")
+  file(STRINGS "${record}" skips)
+endif()
+set(export_reasons "no git checkout, as an export is not"
+    "an export, whose files marked export-subst git archive rewrote")
+list(JOIN export_reasons "|" export_reasons)
+set(others "")
+foreach(skip IN LISTS skips)
+  string(REGEX REPLACE "^[^ ]+: " "" reason "${skip}")
+  string(FIND "${reason}" "${export} is " at)
+  if(NOT at EQUAL 0 OR NOT reason MATCHES " is (${export_reasons}),")
+    string(APPEND others "\n  ${skip}")
+  endif()
+endforeach()
+if(others)
+  message(FATAL_ERROR "In an export, the README's test command skips tests that need no "
+                      "checkout:${others}")
+endif()
+# The skips that the last run lists with their reasons are its own, each
+# once, whatever the runs before it skipped.
+string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+ \\(Skipped\\)" skipped "${out}")
+list(TRANSFORM skipped REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1")
+list(SORT skipped)
+list(TRANSFORM skips REPLACE "^([^ ]+): .*$" "\\1")
+list(SORT skips)
+if(NOT skips STREQUAL skipped)
+  message(FATAL_ERROR "After two runs before it, the README's test command lists with their "
+                      "reasons the skips ${skips}, where it skipped ${skipped}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
