@@ -9,10 +9,11 @@
 #   conflicts: a dependent setting given ON where what it needs does not
 #     hold stops configure, which names the settings that conflict, also
 #     through a preset; one only defaulted follows the others, and
-#     configure says so; a fortify level that the build type does not
-#     apply, a maintainer without the package and GoogleTest's sources
-#     beside an installed GoogleTest are said; a cross triplet without the
-#     cross toolchain file stops.
+#     configure says so; a fortify level that the build type or the
+#     sanitizers do not apply, a maintainer without the package and
+#     GoogleTest's sources beside an installed GoogleTest are said; a
+#     cross triplet without the cross toolchain file stops, and so do the
+#     fuzz targets without clang.
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
@@ -147,6 +148,11 @@ elseif(CASE STREQUAL "conflicts")
               WITH -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_PACK_RELOCATIONS=ON)
   expect_stop(SAYS "SAMPLE_STATIC=ON conflicts with SAMPLE_SANITIZE=ON"
               WITH -DSAMPLE_SANITIZE=ON -DSAMPLE_STATIC=ON)
+  # libFuzzer is clang's: natively, the fuzz targets asked of g++.
+  if(EMULATOR STREQUAL "")
+    expect_stop(SAYS "SAMPLE_FUZZ needs clang for libFuzzer"
+                WITH -DCMAKE_CXX_COMPILER=g++ ${dynamic} -DSAMPLE_FUZZ=ON)
+  endif()
   # The release preset asks for the package, which a dynamic build cannot make.
   strictness(start)
   execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --preset ${RELEASE_PRESET}
