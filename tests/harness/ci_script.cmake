@@ -3,8 +3,9 @@
 # group that it defines run and none that it does not, a cross group for
 # each processor that has a test- configure preset and none other, taken
 # from the workflow presets by its function cross_groups, not listed by
-# hand, and every workflow configured afresh, the README's test command
-# among them, as the README shows it.
+# hand, every workflow configured afresh, the README's test command among
+# them, as the README shows it, and the fuzz group failed by either of
+# its targets.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P ci_script.cmake
 
@@ -222,6 +223,44 @@ list(REMOVE_DUPLICATES needed)
 foreach(package IN LISTS needed)
   if(NOT package IN_LIST installed)
     string(APPEND failed "\n  .ci/run does not install ${package}, which a cross preset needs")
+  endif()
+endforeach()
+
+# The fuzz group fails where either target does, whichever of the two it
+# waits for first: its text from .ci/run, run by bash with fuzz targets
+# that end with the status asked of them, and the build and the analysers
+# standing in as commands that pass.
+string(FIND "${script}" "\ngroup_fuzz() {\n" function_at)
+if(function_at EQUAL -1)
+  message(FATAL_ERROR ".ci/run has no function group_fuzz that this script can read")
+endif()
+string(SUBSTRING "${script}" ${function_at} -1 fuzz_group)
+string(FIND "${fuzz_group}" "\n}\n" function_end)
+math(EXPR function_end "${function_end} + 3")
+string(SUBSTRING "${fuzz_group}" 0 ${function_end} fuzz_group)
+set(fuzz_dir "${WORK_DIR}/fuzz")
+file(WRITE "${WORK_DIR}/fuzz_group.sh"
+     "set -euo pipefail\nshopt -s inherit_errexit\n"
+     "cmake() { :\n}\nclang-tidy() { :\n}\ncppcheck() { :\n}\n"
+     "${fuzz_group}\ngroup_fuzz\n")
+foreach(statuses IN ITEMS "0 0" "1 0" "0 1")
+  string(REPLACE " " ";" status_list "${statuses}")
+  list(GET status_list 0 status_A)
+  list(GET status_list 1 status_B)
+  file(REMOVE_RECURSE "${fuzz_dir}")
+  file(MAKE_DIRECTORY "${fuzz_dir}/build-fuzz/fuzz")
+  foreach(function IN ITEMS A B)
+    set(target "${fuzz_dir}/build-fuzz/fuzz/fuzz_function_${function}")
+    file(WRITE "${target}" "#!/bin/sh\nexit ${status_${function}}\n")
+    file(CHMOD "${target}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  endforeach()
+  execute_process(COMMAND "${BASH}" "${WORK_DIR}/fuzz_group.sh" WORKING_DIRECTORY "${fuzz_dir}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(statuses STREQUAL "0 0" AND NOT result EQUAL 0)
+    string(APPEND failed "\n  the fuzz group fails where both targets pass (${result}):\n${output}")
+  elseif(NOT statuses STREQUAL "0 0" AND result EQUAL 0)
+    string(APPEND failed "\n  the fuzz group passes where function_A's target ends with "
+           "${status_A} and function_B's with ${status_B}")
   endif()
 endforeach()
 
