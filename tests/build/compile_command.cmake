@@ -13,7 +13,8 @@
 # this one configured with that build type: Release, RelWithDebInfo and
 # MinSizeRel must fortify at the same level, and Debug and None must leave
 # _FORTIFY_SOURCE alone, neither defining nor undefining it, as must a
-# SAMPLE_FORTIFY_LEVEL of 0.
+# SAMPLE_FORTIFY_LEVEL of 0; and none of the compiler and linker flags in
+# the caller's environment may reach it.
 #
 # cmake -DFACTS=... [-DTREE_BUILD_TYPE=... -DWORK_DIR=...] -P compile_command.cmake
 
@@ -23,13 +24,25 @@ if(DEFINED TREE_BUILD_TYPE)
   inner_configure(configure)
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}")
-  # The commands are recorded at configure; nothing need be built.
+  # The commands are recorded at configure; nothing need be built. The
+  # caller's shell holds a packager's flags, which the tree must not take.
+  foreach(variable IN ITEMS CFLAGS CXXFLAGS CPPFLAGS)
+    set(ENV{${variable}} "-D_FORTIFY_SOURCE=2 -DSAMPLE_CALLERS_${variable}")
+  endforeach()
+  set(ENV{LDFLAGS} "-L/sample-callers-ldflags")
   run("configure with CMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}" "${WORK_DIR}"
       ${configure} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}"
       "-DSAMPLE_SANITIZE=${SANITIZE}")
   set(BUILD_TYPE "${TREE_BUILD_TYPE}")
   set(BUILD_DIR "${WORK_DIR}/build")
   set(COMPILE_COMMANDS "${BUILD_DIR}/compile_commands.json")
+  foreach(file IN ITEMS CMakeCache.txt compile_commands.json)
+    file(READ "${BUILD_DIR}/${file}" text)
+    if(text MATCHES "SAMPLE_CALLERS_[A-Z]+|sample-callers-ldflags")
+      message(FATAL_ERROR "The caller's ${CMAKE_MATCH_0} reached the tree like this one, in its "
+                          "${file}")
+    endif()
+  endforeach()
 endif()
 
 # What is promised, by kind of word. Each is the last word of its family:
