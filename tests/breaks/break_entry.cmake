@@ -81,11 +81,7 @@ if(NOT preset STREQUAL "")
 elseif(processor STREQUAL "")
   # Configured as the tree that runs the register is, the clone of an
   # entry that changes no probe takes that tree's answers.
-  set(answers "")
-  break_entry_probes_unchanged(probes_unchanged)
-  if(probes_unchanged AND DEFINED PROBE_ANSWERS)
-    set(answers -C "${PROBE_ANSWERS}")
-  endif()
+  break_entry_probe_answers("${PROBE_ANSWERS}" answers)
   inner_configure(configure)
   run("configuring the broken tree" "${WORK_DIR}" ${start}
       ${configure} ${answers} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher})

@@ -1,7 +1,8 @@
 # Shows which entries of the break register take the probe answers of the
 # tree that runs the register (break_entry.cmake): each that changes no
-# file holding a probe or what reaches one, and no other. A made-up entry
-# stands for each kind of file, and one for an entry that changes two.
+# file holding a probe or what reaches one, and no other, and none where
+# the register's tree gives none. A made-up entry stands for each kind of
+# file, and one for an entry that changes two.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P probe_answers.cmake
 
@@ -30,7 +31,16 @@ foreach(case IN ITEMS "sample.cpp=TRUE" "README.md=TRUE" "tests/CMakeLists.txt=T
   file(WRITE "${entry}" "${text}")
   math(EXPR index "${index} + 1")
   break_entry_read("${entry}")
-  break_entry_probes_unchanged(unchanged)
+  set(answers "${WORK_DIR}/answers.cmake")
+  break_entry_probe_answers("${answers}" words)
+  set(unchanged FALSE)
+  if(words STREQUAL "-C;${answers}")
+    set(unchanged TRUE)
+  elseif(NOT words STREQUAL "")
+    list(JOIN paths " and " paths)
+    string(APPEND failed "\n  an entry that changes ${paths} is given \"${words}\"")
+    continue()
+  endif()
   if(NOT unchanged STREQUAL expected)
     list(JOIN paths " and " paths)
     if(expected)
@@ -40,6 +50,12 @@ foreach(case IN ITEMS "sample.cpp=TRUE" "README.md=TRUE" "tests/CMakeLists.txt=T
     endif()
   endif()
 endforeach()
+# A register tree that gives no answers gives none to any clone.
+break_entry_read("${WORK_DIR}/made-up-0.break")
+break_entry_probe_answers("" words)
+if(NOT words STREQUAL "")
+  string(APPEND failed "\n  without answers, an entry that changes sample.cpp is given \"${words}\"")
+endif()
 if(failed)
   message(FATAL_ERROR "The probe answers go where a probe may have changed, or not where "
                       "none can have:${failed}")
