@@ -8,7 +8,8 @@
 #         -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf -DSAMPLE_CROSS_PROCESSOR=armhf
 #
 # Where a program of the cross packages or the emulator is missing, it
-# stops, naming every one and the packages to install. Run as a script
+# stops, naming every one and the packages to install, or, where such a
+# package is installed, saying that this file names the program wrongly. Run as a script
 # with the same -D options (cmake -D... -P cmake/linux-gnu-cross.cmake), it
 # looks for them on the PATH, and stops as configure would, or does nothing,
 # so that the tests can ask in a moment whether a cross tree can be made.
@@ -69,6 +70,29 @@ else()
   set(qemu_name "qemu-${cross_machine}")
 endif()
 cross_program(cross_emulator "${qemu_name}" qemu-user)
+# A program missing from a package that is installed is named wrongly
+# here, and installing the package would not help.
+find_program(cross_dpkg_query dpkg-query NO_CACHE)
+set(cross_misnamed "")
+if(cross_missing AND cross_dpkg_query)
+  list(LENGTH cross_missing cross_count)
+  math(EXPR cross_last "${cross_count} - 1")
+  foreach(cross_index RANGE ${cross_last})
+    list(GET cross_missing ${cross_index} cross_name)
+    list(GET cross_packages ${cross_index} cross_package)
+    execute_process(COMMAND "${cross_dpkg_query}" -W "-f=\${Status}" "${cross_package}"
+                    OUTPUT_VARIABLE cross_status ERROR_QUIET)
+    if(cross_status STREQUAL "install ok installed")
+      list(APPEND cross_misnamed "${cross_name} (${cross_package})")
+    endif()
+  endforeach()
+endif()
+if(cross_misnamed)
+  list(JOIN cross_misnamed ", " cross_misnamed)
+  message(FATAL_ERROR "Cross-building for ${SAMPLE_CROSS_TRIPLET} looks for programs that their "
+                      "packages, though installed, do not hold: ${cross_misnamed}; "
+                      "cmake/linux-gnu-cross.cmake names them wrongly.")
+endif()
 if(cross_missing)
   list(REMOVE_DUPLICATES cross_packages)
   list(JOIN cross_missing ", " cross_missing)
