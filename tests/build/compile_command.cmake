@@ -7,7 +7,7 @@
 # probes appear only in large frames, and the library's assertions only
 # where one can fire. Every other recorded command must compile C++17, and
 # those of the tests and fuzz targets that include the program's source
-# must define the library's assertions too.
+# must define the library's assertions too, and optimise as sample.cpp is.
 #
 # With TREE_BUILD_TYPE and WORK_DIR, the commands are those of a tree like
 # this one configured with that build type: Release, RelWithDebInfo and
@@ -121,9 +121,21 @@ function(expect_last words what)
   set(failed "${failed}" PARENT_SCOPE)
 endfunction()
 
+# optimisation(words var): in var, the last -O word of words, or nothing.
+function(optimisation words var)
+  set(level "")
+  foreach(word IN LISTS words)
+    if(word MATCHES "^-O")
+      set(level "${word}")
+    endif()
+  endforeach()
+  set(${var} "${level}" PARENT_SCOPE)
+endfunction()
+
 file(READ "${COMPILE_COMMANDS}" json)
 string(JSON count LENGTH "${json}")
 set(program_compiled FALSE)
+set(includers "")
 math(EXPR last_index "${count} - 1")
 foreach(index RANGE ${last_index})
   string(JSON file GET "${json}" ${index} file)
@@ -132,6 +144,7 @@ foreach(index RANGE ${last_index})
   get_filename_component(name "${file}" NAME)
   if(file STREQUAL "${SOURCE_DIR}/sample.cpp")
     set(program_compiled TRUE)
+    optimisation("${words}" program_level)
     expect_last("${words}" "the compile of sample.cpp" ${language} ${definitions} ${hardening}
                 ${warnings})
     if(NOT fortifies)
@@ -151,6 +164,8 @@ foreach(index RANGE ${last_index})
     file(READ "${file}" source)
     if(source MATCHES "(^|\n)#include \"sample\.cpp\"")
       expect_last("${words}" "the compile of ${name}" ${language} -D_GLIBCXX_ASSERTIONS)
+      optimisation("${words}" level)
+      list(APPEND includers "${name}=${level}")
     else()
       expect_last("${words}" "the compile of ${name}" ${language})
     endif()
@@ -159,6 +174,20 @@ endforeach()
 if(NOT program_compiled)
   message(FATAL_ERROR "${COMPILE_COMMANDS} records no compile of ${SOURCE_DIR}/sample.cpp")
 endif()
+# What includes the program's source tests it as it is compiled.
+foreach(includer IN LISTS includers)
+  string(REGEX REPLACE "^([^=]*)=(.*)$" "\\1;\\2" includer "${includer}")
+  list(GET includer 0 name)
+  list(LENGTH includer words_given)
+  set(level "")
+  if(words_given EQUAL 2)
+    list(GET includer 1 level)
+  endif()
+  if(NOT level STREQUAL program_level)
+    string(APPEND failed "\n  the compile of ${name}, which includes sample.cpp, optimises with "
+           "\"${level}\", where sample.cpp is compiled with \"${program_level}\"")
+  endif()
+endforeach()
 if(failed)
   message(FATAL_ERROR "The recorded compile commands break these promises:${failed}")
 endif()
