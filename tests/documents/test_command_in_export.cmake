@@ -1,9 +1,10 @@
 # The README's test command, as a reader runs it in a source export made
 # by git archive, where the README says that it passes and that only the
-# tests that need a git checkout skip: run once, run again and ended half
-# way through its tests, then run once more, which must pass as the first
-# did, whatever the earlier runs left in the tree. In an export itself,
-# this test skips, as it needs a checkout to export.
+# tests that need a git checkout skip: run once; run again and
+# interrupted half way through its tests, when half of them have run to
+# their end; then run once more, which must pass as the first did,
+# whatever the runs before it left in the tree. In an export itself, this
+# test skips, as it needs a checkout to export.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_command_in_export.cmake
 
@@ -24,27 +25,22 @@ function(shown var)
   set(${var} "${summary}" PARENT_SCOPE)
 endfunction()
 
-readme_test_command_run("${export}" 0 result)
+readme_test_command_run("${export}" FALSE result)
 if(NOT result EQUAL 0)
   shown(summary)
   message(FATAL_ERROR "The README's test command fails in an export (${result}):${summary}")
 endif()
-if(NOT out MATCHES "Total Test time \\(real\\) = +([0-9]+)")
-  message(FATAL_ERROR "The README's test command showed no time of its tests:\n${out}")
-endif()
-# Half of the first run's tests, the tree being built by then.
-math(EXPR half "${CMAKE_MATCH_1} / 2 + 1")
-readme_test_command_run("${export}" ${half} result)
+readme_test_command_run("${export}" TRUE result)
 if(NOT result STREQUAL "interrupted")
   shown(summary)
-  message(FATAL_ERROR "The README's test command, to be interrupted after ${half} s, ended "
-                      "of itself (${result}), so no run was interrupted half way:${summary}")
+  message(FATAL_ERROR "The README's test command, to be interrupted half way through its "
+                      "tests, ended of itself (${result}):${summary}")
 endif()
-readme_test_command_run("${export}" 0 result)
+readme_test_command_run("${export}" FALSE result)
 if(NOT result EQUAL 0)
   shown(summary)
-  message(FATAL_ERROR "The README's test command fails in an export that it ran in before, "
-                      "once to the end and once ended half way (${result}):${summary}")
+  message(FATAL_ERROR "The README's test command fails in an export where it ran before, "
+                      "once to its end and once interrupted half way (${result}):${summary}")
 endif()
 
 # Each skip is a test that needs the checkout that an export is not.

@@ -500,24 +500,40 @@ function(readme_test_command var)
   set(${var} "${command}" PARENT_SCOPE)
 endfunction()
 
-# readme_test_command_run(dir seconds var): runs the README's test command
-# in dir, a clone or export, by sh as a reader pastes it, lenient whatever
-# this tree is, as the reader's tree is. Unless seconds is 0, it is
-# interrupted after that many seconds as a reader's Ctrl-C interrupts it:
-# every process that it started is given SIGINT at once, and the run
-# waits until all of them are gone. In var, its status, or "interrupted";
-# in out, what it printed.
-function(readme_test_command_run dir seconds var)
+# readme_test_command_run(dir half_way var): runs the README's test
+# command in dir, a clone or export, by sh as a reader pastes it, lenient
+# whatever this tree is, as the reader's tree is. With half_way TRUE, it
+# is interrupted as soon as CTest has finished half of its tests, as a
+# reader's Ctrl-C interrupts it: every process that it started is given
+# SIGINT at once, and the run waits until all of them are gone. In var,
+# its status, or "interrupted"; in out, what it printed.
+function(readme_test_command_run dir half_way var)
   readme_test_command(command)
   set(run sh -c "${command}")
-  if(NOT seconds EQUAL 0)
-    # timeout gives the run a process group of its own, as a terminal's
-    # foreground job has, and signals the whole group; status 124 says
-    # that it did. The group's id is timeout's own. What ignores SIGINT
-    # is killed half a minute on. No semicolon, which would split the
-    # script into words.
+  if(half_way)
+    # timeout, given a day, gives the run a process group of its own, as
+    # a terminal's foreground job has, and sends SIGINT on to the whole
+    # group when it gets one; a shell's background job would ignore it.
+    # What ignores SIGINT all the same is killed half a minute on. No
+    # semicolon, which would split the script into words.
     set(run sh -c [=[
-timeout --signal=INT --kill-after=30 "$2" sh -c "$1" & group=$!
+timeout --signal=INT 1d sh -c "$1" >"$2" 2>&1 &
+group=$!
+interrupted=no
+while [ -d "/proc/$group" ] && ! grep -q '^State:.*Z' "/proc/$group/status"
+do
+  if awk '$1 ~ /^[0-9]+\/[0-9]+$/ && $2 == "Test" {
+            split($1, done, "/")
+            if (2 * done[1] >= done[2]) half = 1
+          }
+          END { exit !half }' "$2"
+  then
+    kill -INT "$group"
+    interrupted=yes
+    break
+  fi
+  sleep 1
+done
 status=0
 wait "$group" || status=$?
 waited=0
@@ -530,14 +546,19 @@ do
   sleep 1
   waited=$((waited + 1))
 done
+cat "$2"
+if [ "$interrupted" = yes ]
+then
+  exit 124
+fi
 exit "$status"
-]=] sh "${command}" ${seconds})
+]=] sh "${command}" "${dir}.log")
   endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=SAMPLE_REQUIRE_ALL --unset=CFLAGS
                           --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS ${run}
                   WORKING_DIRECTORY "${dir}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT seconds EQUAL 0 AND result EQUAL 124)
+  if(half_way AND result EQUAL 124)
     set(result interrupted)
   endif()
   set(${var} "${result}" PARENT_SCOPE)
