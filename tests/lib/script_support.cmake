@@ -345,16 +345,19 @@ function(toolchain_options var)
   set(${var} "${options}" PARENT_SCOPE)
 endfunction()
 
+# The words of `cmake -E env` that keep a packager's flags in the caller's
+# environment out of an inner tree's first configure, where they would
+# pass for the build's own; a test that means to give them gives them
+# after these words.
+set(callers_flags_unset --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
+
 # inner_configure(var): in var, the command that configures an inner tree
 # like this one: its toolchain and settings and its SAMPLE_REQUIRE_ALL,
 # each given explicitly. The caller adds -S, -B and its own options, which
 # come later and so win.
 function(inner_configure var)
   strictness(command)
-  # A packager's flags in the caller's environment would reach the inner
-  # tree's first configure and pass for the build's own; a test that means
-  # to give them gives them after these words.
-  list(APPEND command --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
+  list(APPEND command ${callers_flags_unset})
   toolchain_options(options)
   list(APPEND command "${CMAKE_COMMAND}" ${options} "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
   set(${var} "${command}" PARENT_SCOPE)
@@ -554,8 +557,8 @@ fi
 exit "$status"
 ]=] sh "${command}" "${dir}.log")
   endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=SAMPLE_REQUIRE_ALL --unset=CFLAGS
-                          --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS ${run}
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=SAMPLE_REQUIRE_ALL
+                          ${callers_flags_unset} ${run}
                   WORKING_DIRECTORY "${dir}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(half_way AND result EQUAL 124)
