@@ -177,5 +177,5 @@ if(NOT unchecked STREQUAL "")
   list(JOIN unchecked ", " unchecked)
   string(CONCAT why "${SOURCE_DIR} is an export, whose files marked export-subst git archive "
          "rewrote, so these changes of the entries cannot be looked for there: ${unchecked}")
-  skip("${why}")
+  skip(checkout "${why}")
 endif()

@@ -8,10 +8,7 @@
 # cmake -DFACTS=... -P cross_toolchains.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
-find_program(DPKG_QUERY dpkg-query)
-if(NOT DPKG_QUERY)
-  skip("dpkg-query is missing, which tells whether a cross package is installed")
-endif()
+require_program(DPKG_QUERY dpkg-query dpkg ", which tells whether a cross package is installed")
 preset_names("${SOURCE_DIR}" configurePresets names)
 set(failed "")
 set(crossed 0)

@@ -12,10 +12,7 @@
 # require_cram(): finds cram, or skips. A macro, so that its skip ends the
 # script that calls it.
 macro(require_cram)
-  find_program(CRAM cram3)
-  if(NOT CRAM)
-    skip("cram3 is missing (on Debian: apt-get install python3-cram), which runs the documents")
-  endif()
+  require_program(CRAM cram3 python3-cram ", which runs the documents")
 endmacro()
 
 function(run_with_cram document indent root path)

@@ -12,17 +12,14 @@ require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-find_program(STRACE strace)
-if(NOT STRACE)
-  skip("strace is missing (on Debian: apt-get install strace), which shows the folders that the check opens")
-endif()
+require_program(STRACE strace strace ", which shows the folders that the check opens")
 set(trace "${WORK_DIR}/trace")
 execute_process(COMMAND "${STRACE}" -f -qq -e trace=open,openat -o "${trace}"
                         "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" "-DWORK_DIR=${WORK_DIR}/agree"
                         -P "${CMAKE_CURRENT_LIST_DIR}/documents_agree.cmake"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 AND output MATCHES "ptrace")
-  skip("ptrace is not permitted here, so strace cannot run: ${output}")
+  skip(ptrace "ptrace is not permitted here, so strace cannot run: ${output}")
 elseif(NOT result EQUAL 0)
   message(FATAL_ERROR "the documents' check fails under strace (${result}):\n${output}")
 endif()

@@ -38,10 +38,7 @@ endfunction()
 if(CASE STREQUAL "man_page")
   # As man shows it to a reader: the examples stand at their own indent,
   # deeper than any other text of the page.
-  find_program(MAN man)
-  if(NOT MAN)
-    skip("man is missing (on Debian: apt-get install man-db), which shows the man page")
-  endif()
+  require_program(MAN man man-db ", which shows the man page")
   run("rendering the man page" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env --unset=MANOPT
       --unset=MANPAGER --unset=PAGER MANWIDTH=80 LC_ALL=C "${MAN}" -l "${MAN_PAGE}")
   set(document "${WORK_DIR}/sample.1.txt")

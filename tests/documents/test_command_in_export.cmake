@@ -9,6 +9,7 @@
 # cmake -DFACTS=... -DWORK_DIR=... -P test_command_in_export.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/export_skips.cmake")
 require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
 tree_as_it_stands(commit)
@@ -43,33 +44,25 @@ if(NOT result EQUAL 0)
                       "once to its end and once interrupted half way (${result}):${summary}")
 endif()
 
-# Each skip is a test that needs the checkout that an export is not.
+# What skipped in an export is what needs a checkout, or root.
 set(record "${export}/build-tests/Testing/Temporary/SkipReasons.log")
 set(skips "")
 if(EXISTS "${record}")
   file(STRINGS "${record}" skips)
 endif()
-set(export_reasons "no git checkout, as an export is not"
-    "an export, whose files marked export-subst git archive rewrote")
-list(JOIN export_reasons "|" export_reasons)
-set(others "")
-foreach(skip IN LISTS skips)
-  string(REGEX REPLACE "^[^ ]+: " "" reason "${skip}")
-  string(FIND "${reason}" "${export} is " at)
-  if(NOT at EQUAL 0 OR NOT reason MATCHES " is (${export_reasons}),")
-    string(APPEND others "\n  ${skip}")
-  endif()
-endforeach()
-if(others)
-  message(FATAL_ERROR "In an export, the README's test command skips tests that need no "
-                      "checkout:${others}")
+root_user(root)
+tests_json("${export}/build-tests" json)
+unexpected_export_skips("${json}" "${skips}" ${root} ${REQUIRE_ALL} wrong)
+if(wrong)
+  message(FATAL_ERROR "In an export, the README's test command skips other tests than those "
+                      "that need a checkout, or root where the user is not root:${wrong}")
 endif()
 # The skips that the last run lists with their reasons are its own, each
 # once, whatever the runs before it skipped.
 string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+ \\(Skipped\\)" skipped "${out}")
 list(TRANSFORM skipped REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1")
 list(SORT skipped)
-list(TRANSFORM skips REPLACE "^([^ ]+): .*$" "\\1")
+list(TRANSFORM skips REPLACE "^([^ ]+) .*$" "\\1")
 list(SORT skips)
 if(NOT skips STREQUAL skipped)
   message(FATAL_ERROR "After two runs before it, the README's test command lists with their "

@@ -64,10 +64,7 @@ else()
     string(APPEND failed "\n  .ci/run does not call cross_groups before it lists its groups")
   endif()
 endif()
-find_program(BASH bash)
-if(NOT BASH)
-  skip("bash is missing, which runs .ci/run")
-endif()
+require_program(BASH bash bash ", which runs .ci/run")
 file(WRITE "${WORK_DIR}/cross_groups.sh"
      "set -euo pipefail\nshopt -s inherit_errexit\n${derivation}\n"
      "cross_groups\nprintf '%s\\n' \"\${crosses[@]}\"\n")

@@ -11,9 +11,20 @@ namespace sample_test {
 TEST(StrictTests, FailWhereTheyWouldSkip)
 {
 	if (!requireAll)
-		SKIP_SAYING_WHY("this tree is not strict (SAMPLE_REQUIRE_ALL is off)");
-	EXPECT_FATAL_FAILURE(SKIP_FOR_WANT_OF("a missing thing"),
+		SKIP_SAYING_WHY("a strict tree",
+		                "this tree is not strict (SAMPLE_REQUIRE_ALL is off)");
+	EXPECT_FATAL_FAILURE(SKIP_FOR_WANT_OF("a-missing-thing", "a missing thing"),
 	                     "a missing thing (SAMPLE_REQUIRE_ALL allows no skip)");
+}
+
+// A test skips only for what its registration says that it needs, which is
+// what an export or a user who is not root may take from it: any other skip
+// fails, in every tree.
+TEST(StrictTests, FailWhereTheySkipForWhatTheirRegistrationDoesNotName)
+{
+	EXPECT_FATAL_FAILURE(SKIP_FOR_WANT_OF("root", "only root can do this"),
+	                     "skips for want of root, which the registration of its program does "
+	                     "not name (NEEDS root)");
 }
 
 } // namespace sample_test

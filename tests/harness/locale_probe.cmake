@@ -13,13 +13,19 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 file(WRITE "${WORK_DIR}/facts.cmake" "include(\"${FACTS}\")\nset(REQUIRE_ALL OFF)\n")
-# probe(tool script var): in var, what the test printed, and in var_result
-# its status, with a tool first on the PATH that runs the shell script.
-function(probe tool script var)
-  set(bin "${WORK_DIR}/${tool}-bin")
+# probe(var tool script [tool script]...): in var, what the test printed,
+# and in var_result its status, with each tool first on the PATH, as a
+# shell script (whose lines no semicolon may end, as it would split the
+# list).
+function(probe var)
+  set(bin "${WORK_DIR}/${var}-bin")
   file(MAKE_DIRECTORY "${bin}")
-  file(WRITE "${bin}/${tool}" "#!/bin/sh\n${script}\n")
-  file(CHMOD "${bin}/${tool}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(tools ${ARGN})
+  while(tools)
+    list(POP_FRONT tools tool script)
+    file(WRITE "${bin}/${tool}" "#!/bin/sh\n${script}\n")
+    file(CHMOD "${bin}/${tool}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  endwhile()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${bin}:$ENV{PATH}"
                           "${CMAKE_COMMAND}" "-DFACTS=${WORK_DIR}/facts.cmake"
                           -P "${CMAKE_CURRENT_LIST_DIR}/translated_locale.cmake"
@@ -34,13 +40,15 @@ function(probe tool script var)
 endfunction()
 
 set(failed "")
-probe(date "echo 'date: cannot start: Resource temporarily unavailable' >&2; exit 1" failing)
+# Whether or not this machine has the locale, the test is told that it has.
+probe(failing locale "printf 'C\\nC.utf8\\nfr_FR.utf8\\nPOSIX\\n'"
+      date "echo 'date: cannot start: Resource temporarily unavailable' >&2\nexit 1")
 if(failing_result EQUAL 0 OR failing MATCHES "skipped: "
    OR NOT failing MATCHES "Resource temporarily unavailable")
   string(APPEND failed "\n  with a date that fails, it did not fail with date's words "
          "(${failing_result}): ${failing}")
 endif()
-probe(locale "printf 'C\\nC.utf8\\nPOSIX\\n'" missing)
+probe(missing locale "printf 'C\\nC.utf8\\nPOSIX\\n'")
 if(NOT missing_result EQUAL 0
    OR NOT missing MATCHES "skipped: the locale fr_FR.UTF-8 is not installed .*apt-get install locales-all")
   string(APPEND failed "\n  with no fr_FR.UTF-8 installed, it did not skip and say what to "

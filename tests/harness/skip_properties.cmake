@@ -22,7 +22,7 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 
 file(WRITE "${WORK_DIR}/skips.cmake"
      "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
-     "set(REQUIRE_ALL OFF)\nskip(\"a missing thing\")\n")
+     "set(REQUIRE_ALL OFF)\nskip(a-missing-thing \"a missing thing\")\n")
 execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" -P "${WORK_DIR}/skips.cmake"
                 RESULT_VARIABLE result OUTPUT_VARIABLE script_skip ERROR_VARIABLE script_skip)
 if(NOT result EQUAL 0)

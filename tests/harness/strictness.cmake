@@ -68,7 +68,7 @@ if(CASE STREQUAL "environment")
 elseif(CASE STREQUAL "skip")
   file(WRITE "${WORK_DIR}/skips.cmake"
        "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
-       "set(REQUIRE_ALL ON)\nskip(\"a missing thing\")\n")
+       "set(REQUIRE_ALL ON)\nskip(a-missing-thing \"a missing thing\")\n")
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" -P "${WORK_DIR}/skips.cmake"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX REPLACE "[ \n]+" " " folded "${output}")

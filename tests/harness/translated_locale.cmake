@@ -12,12 +12,13 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 
+needed(locales-all)
 set(translated LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8 LANGUAGE=fr)
 run("listing the installed locales" "${CMAKE_CURRENT_BINARY_DIR}" locale -a)
 # glibc lists fr_FR.UTF-8 as fr_FR.utf8.
 string(TOLOWER "${out}" installed)
 if(NOT installed MATCHES "(^|\n)fr_fr\.utf-?8\n")
-  skip("the locale fr_FR.UTF-8 is not installed (on Debian: apt-get install locales-all)")
+  skip(locales-all "the locale fr_FR.UTF-8 is not installed (on Debian: apt-get install locales-all)")
 endif()
 run("date under fr_FR.UTF-8" "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_COMMAND}" -E env
     ${translated} date -u -d @0 +%A)

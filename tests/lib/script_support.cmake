@@ -174,6 +174,7 @@ endfunction()
 # looks for, run as a script, or the compiler that it names. A macro, so
 # that its skip ends the script that calls it.
 macro(require_preset_tools source preset)
+  needed(preset-tools)
   preset_setting("${source}" "${preset}" preset_toolchain toolchainFile)
   if(NOT preset_toolchain STREQUAL "")
     string(REPLACE "\${sourceDir}" "${source}" preset_toolchain "${preset_toolchain}")
@@ -188,7 +189,7 @@ macro(require_preset_tools source preset)
     # CMake folds the lines of its messages.
     string(REGEX REPLACE "[ \n]+" " " preset_output "${preset_output}")
     if(preset_output MATCHES "(needs what is missing here: [^()]* \\(on Debian: apt-get install [^()]*\\))")
-      skip("the preset ${preset} ${CMAKE_MATCH_1}")
+      skip(preset-tools "the preset ${preset} ${CMAKE_MATCH_1}")
     elseif(NOT preset_result EQUAL 0)
       message(FATAL_ERROR "the toolchain file of the preset ${preset}, ${preset_toolchain}, "
                           "fails (${preset_result}): ${preset_output}")
@@ -203,7 +204,7 @@ macro(require_preset_tools source preset)
       string(REGEX REPLACE "^clang\\+\\+" "clang" preset_package "${preset_compiler}")
       string(CONCAT preset_why "the preset ${preset} needs ${preset_compiler}, which is "
              "missing (on Debian: apt-get install ${preset_package})")
-      skip("${preset_why}")
+      skip(preset-tools "${preset_why}")
     endif()
   endif()
 endmacro()
@@ -297,20 +298,71 @@ function(test_property json index property var)
   set(${var} "${values}" PARENT_SCOPE)
 endfunction()
 
-# skip(why): ends the script as a skip that says why, which CTest shows as
-# such; with REQUIRE_ALL on, it fails with the same words instead. A macro,
-# so that its return() ends the script that calls it.
-macro(skip why)
+# What the test's registration says that it needs (NEEDS, the needs
+# between commas; tests/lib/test_registration.cmake), the only things that
+# it may skip for want of.
+set(registered_needs "")
+if(DEFINED NEEDS)
+  string(REPLACE "," ";" registered_needs "${NEEDS}")
+endif()
+
+# needed(need): stops a registered test whose registration does not name
+# need, whether or not this machine has it, so that a test that starts to
+# need a checkout or root fails wherever it runs until it says so.
+function(needed need)
+  if(DEFINED TEST_NAME AND NOT need IN_LIST registered_needs)
+    message(FATAL_ERROR "${TEST_NAME} needs ${need}, which its registration does not name: "
+                        "add NEEDS ${need} where it is registered")
+  endif()
+endfunction()
+
+# skip(need why): ends the script as a skip for want of need, which its
+# registration names, that says why, which CTest shows as such; with
+# REQUIRE_ALL on, it fails with the same words instead. A macro, so that
+# its return() ends the script that calls it.
+macro(skip need why)
+  needed("${need}")
   if(REQUIRE_ALL)
     message(FATAL_ERROR "${why}, and SAMPLE_REQUIRE_ALL allows no skip.")
   endif()
   message("SKIP: ${why}")
   # For the tree's post-test step, which prints each skip's reason.
   if(DEFINED TEST_NAME)
-    file(APPEND "${SKIP_RECORD}" "${TEST_NAME}: ${why}\n")
+    file(APPEND "${SKIP_RECORD}" "${TEST_NAME} (${need}): ${why}\n")
   endif()
   return()
 endmacro()
+
+# require_program(var program package [what_for]): finds program as var,
+# or skips for want of package, the Debian package that holds it, saying
+# what it is for. A macro, so that its skip ends the script that calls it.
+macro(require_program var program package)
+  needed(${package})
+  find_program(${var} ${program})
+  if(NOT ${var})
+    skip(${package} "${program} is missing (on Debian: apt-get install ${package})${ARGN}")
+  endif()
+endmacro()
+
+# require_root(why): skips, saying why root is needed, where the user is
+# not root. A macro, so that its skip ends the script that calls it.
+macro(require_root why)
+  needed(root)
+  root_user(require_root_is_root)
+  if(NOT require_root_is_root)
+    skip(root "only root ${why}")
+  endif()
+endmacro()
+
+# root_user(var): in var, whether the user is root.
+function(root_user var)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid STREQUAL "0")
+    set(${var} TRUE PARENT_SCOPE)
+  else()
+    set(${var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
 
 # strictness(var): in var, the words that start a command with this tree's
 # SAMPLE_REQUIRE_ALL in its environment, which wins over any cache, so
@@ -397,18 +449,19 @@ endfunction()
 # says nothing of whether the tree is a checkout. A macro, so that its
 # skip ends the script that calls it.
 macro(require_checkout why)
+  needed(checkout)
   find_program(GIT git)
   if(NOT GIT)
-    skip("git is missing, and ${why}")
+    skip(checkout "git is missing, and ${why}")
   endif()
   if(NOT EXISTS "${SOURCE_DIR}/.git")
-    skip("${SOURCE_DIR} is no git checkout, as an export is not, and ${why}")
+    skip(checkout "${SOURCE_DIR} is no git checkout, as an export is not, and ${why}")
   endif()
   # --quiet: a HEAD without a commit is a status of 1 alone.
   execute_process(COMMAND "${GIT}" -C "${SOURCE_DIR}" rev-parse --verify --quiet HEAD
                   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
   if(result EQUAL 1 AND err STREQUAL "")
-    skip("${SOURCE_DIR} is a git checkout without a commit, and ${why}")
+    skip(checkout "${SOURCE_DIR} is a git checkout without a commit, and ${why}")
   elseif(NOT result EQUAL 0)
     message(FATAL_ERROR "git cannot read the checkout ${SOURCE_DIR} (${result}): ${err}")
   endif()

@@ -106,22 +106,49 @@ else()
   set(strict_run_properties "")
 endif()
 
-# add_script_test(name script [INNER_TREES] [-DNAME=value...]): a test that
-# runs the script, a path from the calling folder, with the facts and the
-# options given, labelled by folder_labels().
+# test_needs(var needs...): in var, the labels that say what a test needs
+# that a machine or a user may lack, and may skip for want of: needs-NEED
+# for each. A need is checkout (a git checkout with a commit, which an
+# export is not), root, or what brings a tool: its Debian package, or
+# ptrace, user-namespaces or preset-tools (a preset's compiler or cross
+# toolchain). A test skips for no other need: the scripts and the test
+# programs are told theirs (SAMPLE_NEEDS), and a skip for another fails.
+function(test_needs var)
+  set(labels ${ARGN})
+  list(TRANSFORM labels PREPEND needs-)
+  set(${var} ${labels} PARENT_SCOPE)
+endfunction()
+
+# add_script_test(name script [INNER_TREES] [NEEDS need...] [-DNAME=value...]):
+# a test that runs the script, a path from the calling folder, with the
+# facts and the options given, labelled by folder_labels() and by what it
+# needs.
 function(add_script_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 script_test "INNER_TREES" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 script_test "INNER_TREES" "" "NEEDS")
+  # The options that follow the needs are the script's.
+  set(needs "")
+  set(options ${script_test_UNPARSED_ARGUMENTS})
+  foreach(word IN LISTS script_test_NEEDS)
+    if(word MATCHES "^-D")
+      list(APPEND options "${word}")
+    else()
+      list(APPEND needs "${word}")
+    endif()
+  endforeach()
   get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   set(inner "")
   if(script_test_INNER_TREES)
     set(inner INNER_TREES)
   endif()
   folder_labels(labels ${inner})
+  test_needs(need_labels ${needs})
+  list(JOIN needs "," needs_given)
   add_test(NAME ${name}
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}" "-DTEST_NAME=${name}"
-                   ${script_test_UNPARSED_ARGUMENTS} -P "${script}")
+                   "-DNEEDS=${needs_given}" ${options} -P "${script}")
   set_tests_properties(${name} PROPERTIES ${script_skip_property} "SKIP: "
-                                          ${strict_run_properties} LABELS "${labels}")
+                                          ${strict_run_properties}
+                                          LABELS "${labels};${need_labels}")
 endfunction()
 if(SAMPLE_REQUIRE_ALL)
   add_test(NAME Skips.NoneInThisStrictRun
@@ -247,31 +274,48 @@ if(emulator MATCHES "qemu-i386")
   target_link_options(test_support INTERFACE -static)
 endif()
 
-# add_test_program(name): the GoogleTest program name.cpp of the calling
-# folder, whose cases carry the folder's label.
+# add_test_program(name [NEEDS need...]): the GoogleTest program name.cpp
+# of the calling folder, whose cases carry the folder's label and what the
+# program's cases need (test_needs()).
 function(add_test_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 test_program "" "" "NEEDS")
   folder_labels(label)
+  test_needs(need_labels ${test_program_NEEDS})
+  list(JOIN test_program_NEEDS "," needs_given)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE test_support)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${strict_run_properties})
+  target_compile_definitions(${name} PRIVATE "SAMPLE_NEEDS=\"${needs_given}\"")
+  gtest_discover_tests(${name} PROPERTIES LABELS "${label};${need_labels}"
+                       ${strict_run_properties})
 endfunction()
 
-# add_program_test(name [DEFINITION...]): a test program that starts the
-# built program (tests/program/program_run.h), through the emulator's
-# words where there is one.
 set(emulator_words ${emulator})
 list(TRANSFORM emulator_words PREPEND "\"")
 list(TRANSFORM emulator_words APPEND "\"")
 list(JOIN emulator_words "," emulator_words)
+# add_program_test(name [NEEDS need...] [DEFINITION...]): a test program
+# that starts the built program (tests/program/program_run.h), through the
+# emulator's words where there is one.
 function(add_program_test name)
-  add_test_program(${name})
+  cmake_parse_arguments(PARSE_ARGV 1 program_test "" "" "NEEDS")
+  set(definitions "")
+  set(needs "")
+  foreach(word IN LISTS program_test_NEEDS)
+    if(word MATCHES "=")
+      list(APPEND definitions "${word}")
+    else()
+      list(APPEND needs "${word}")
+    endif()
+  endforeach()
+  add_test_program(${name} NEEDS ${needs})
   # Such a program only starts the built one and looks at what it did, so
   # the build type's optimisation buys nothing here; with -Og it compiles
   # in half the time, in every tree and every clone of the break register.
   target_compile_options(${name} PRIVATE -Og)
   target_include_directories(${name} PRIVATE "${tests_dir}/program")
   target_compile_definitions(${name} PRIVATE "SAMPLE_EMULATOR=${emulator_words}"
-                             SAMPLE_TEST_DATA_LIMITS=${test_data_limits} ${ARGN})
+                             SAMPLE_TEST_DATA_LIMITS=${test_data_limits}
+                             ${program_test_UNPARSED_ARGUMENTS} ${definitions})
   add_dependencies(${name} sample)
 endfunction()
 

@@ -49,33 +49,49 @@ constexpr bool requireAll = SAMPLE_REQUIRE_ALL;
 
 // CTest shows a skip's reason only in its log; the tree's post-test step
 // prints what is recorded here (skipRecord, a file), one line a
-// skip, appended whole.
-inline void recordSkip(const std::string &why)
+// skip, appended whole, with the need that it names.
+inline void recordSkip(const std::string &need, const std::string &why)
 {
 	const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
 	std::ofstream record(skipRecord, std::ios::app);
-	record << test->test_suite_name() << '.' << test->name() << ": " << why << '\n'
+	record << test->test_suite_name() << '.' << test->name() << " (" << need << "): " << why
+	       << '\n'
 	       << std::flush;
+}
+
+// What the registration of this program says that its cases need, and
+// may skip for want of (tests/lib/test_registration.cmake): SAMPLE_NEEDS,
+// the needs between commas.
+inline bool registrationNames(const std::string &need)
+{
+	return ("," + std::string(SAMPLE_NEEDS) + ",").find("," + need + ",") != std::string::npos;
 }
 
 } // namespace sample_test
 
-// Ends the test as skipped, saying why, also where CTest's output shows it.
-#define SKIP_SAYING_WHY(why)                                                                       \
+// Ends the test as skipped for want of need, saying why, also where CTest's
+// output shows it.
+#define SKIP_SAYING_WHY(need, why)                                                                 \
 	do {                                                                                       \
 		std::ostringstream skipReason;                                                     \
 		skipReason << why;                                                                 \
-		::sample_test::recordSkip(skipReason.str());                                       \
+		::sample_test::recordSkip(need, skipReason.str());                                 \
 		GTEST_SKIP() << skipReason.str();                                                  \
 	} while (false)
 
-// Ends the test as skipped, saying why, where the machine lacks what it
-// needs; with SAMPLE_REQUIRE_ALL on, the test fails with the same words.
-#define SKIP_FOR_WANT_OF(why)                                                                      \
+// Ends the test as skipped, saying why, where the machine or the user lacks
+// need, which the program's registration must name; with SAMPLE_REQUIRE_ALL
+// on, the test fails with the same words instead.
+#define SKIP_FOR_WANT_OF(need, why)                                                                \
 	do {                                                                                       \
+		if (!::sample_test::registrationNames(need))                                       \
+			FAIL() << "skips for want of " << (need)                                   \
+			       << ", which the registration of its program does not name "         \
+			          "(NEEDS "                                                        \
+			       << (need) << ")";                                                   \
 		if (::sample_test::requireAll)                                                     \
 			FAIL() << why << " (SAMPLE_REQUIRE_ALL allows no skip)";                   \
-		SKIP_SAYING_WHY(why);                                                              \
+		SKIP_SAYING_WHY(need, why);                                                        \
 	} while (false)
 
 #endif

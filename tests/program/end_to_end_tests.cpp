@@ -184,7 +184,7 @@ TEST_F(UnderAPrivateTmpdir, AnUnprivilegedRunReachesItsDirectories)
 {
 	Outcome r = runUnprivileged({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()});
 	if (r.status == setupFailed)
-		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
+		SKIP_FOR_WANT_OF("setuid", noUnprivilegedUser << r.err);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");
@@ -421,7 +421,8 @@ TEST_F(EndToEnd, EmptyOutputDirPutsTheFileAtTheRoot)
 	Outcome r = run("/sample", {"sample", "A"}, {"OUTPUT_DIR="}, root,
 	                [&root] { return enterOwnRoot(root); });
 	if (r.status == setupFailed)
-		SKIP_FOR_WANT_OF("cannot give the program a root of its own: " << r.err);
+		SKIP_FOR_WANT_OF("user-namespaces",
+		                 "cannot give the program a root of its own: " << r.err);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");
@@ -454,7 +455,7 @@ TEST_P(OpenFailure, ReportsItAndChangesNoFile)
 	const std::vector<std::string> env{"OUTPUT_DIR=" + (dir / c.outputDir).string()};
 	Outcome r = c.needsUnprivileged ? runUnprivileged(args, env) : runIn(args, env);
 	if (r.status == setupFailed)
-		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
+		SKIP_FOR_WANT_OF("setuid", noUnprivilegedUser << r.err);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, openError);
 	EXPECT_EQ(r.out, "");
@@ -503,7 +504,7 @@ TEST_P(WritableOutput, IsWrittenByAnUnprivilegedRun)
 
 	Outcome r = runUnprivileged({"sample", "A"}, {"OUTPUT_DIR=" + dir.string()});
 	if (r.status == setupFailed)
-		SKIP_FOR_WANT_OF(noUnprivilegedUser << r.err);
+		SKIP_FOR_WANT_OF("setuid", noUnprivilegedUser << r.err);
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.out, "");

@@ -151,7 +151,7 @@ TEST_P(FaultInjection, NoFailedCallEndsInASignalOrAFalseSuccess)
 	fs::remove(tracePath);
 	if (clean.status != 0 && clean.err.find("ptrace") != std::string::npos)
 		SKIP_FOR_WANT_OF(
-		    "ptrace is not permitted here, so strace cannot run: " << clean.err);
+		    "ptrace", "ptrace is not permitted here, so strace cannot run: " << clean.err);
 	ASSERT_EQ(clean.status, 0) << clean.err;
 	ASSERT_EQ(clean.err, "");
 	ASSERT_TRUE(readFile(dir / "encrypted_output.txt") == encrypted(flag));
@@ -224,7 +224,7 @@ TEST_P(FaultInjection, AStreamThatCannotBeAllocatedIsReportedAsExhaustedMemory)
 	    tracedAlike({"-k", "-e", "trace=mmap,brk", "-o", tracePath.string()}, ownMmaps);
 	if (clean.status != 0 && clean.err.find("ptrace") != std::string::npos)
 		SKIP_FOR_WANT_OF(
-		    "ptrace is not permitted here, so strace cannot run: " << clean.err);
+		    "ptrace", "ptrace is not permitted here, so strace cannot run: " << clean.err);
 	ASSERT_EQ(clean.status, 0) << clean.err;
 	std::ifstream trace(tracePath);
 	std::vector<TracedCall> calls = tracedCalls(trace);
@@ -274,7 +274,8 @@ TEST_P(FaultInjection, TheWholeFlagGoesOutInOneWrite)
 	const fs::path tracePath = dir / "trace";
 	Outcome r = traced({"-e", "trace=openat,write", "-o", tracePath.string()});
 	if (r.status != 0 && r.err.find("ptrace") != std::string::npos)
-		SKIP_FOR_WANT_OF("ptrace is not permitted here, so strace cannot run: " << r.err);
+		SKIP_FOR_WANT_OF("ptrace",
+		                 "ptrace is not permitted here, so strace cannot run: " << r.err);
 	ASSERT_EQ(r.status, 0) << r.err;
 
 	std::ifstream trace(tracePath);

@@ -55,11 +55,12 @@ set(packages "")
 
 # The second packer works in a folder of its own under /tmp, which it can
 # reach wherever this build tree lies.
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+needed(root)
+root_user(root)
 mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
 set(second "${elsewhere}/second")
 clone_tree(${commit} "${second}")
-if(uid STREQUAL "0")
+if(root)
   # The other user cannot use the folders that the caller's environment
   # names, which may be private to it: it gets a home and a TMPDIR of its
   # own, and the defaults that follow from its home for the rest.
@@ -106,5 +107,5 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 
 if(skipped)
   list(JOIN skipped ", and " skipped)
-  skip("the packages agree, but ${skipped}")
+  skip(root "the packages agree, but ${skipped}")
 endif()
