@@ -3,7 +3,11 @@
 # tests that need a git checkout skip: run once; run again and
 # interrupted half way through its tests, when half of them have run to
 # their end; then run once more, which must pass as the first did,
-# whatever the runs before it left in the tree. In an export itself, this
+# whatever the runs before it left in the tree. Most readers are not root,
+# and as root the runs are another user's, in an export under /tmp that
+# this user can reach: what root alone may do is what an export skips in
+# any case, as each test that needs root needs a checkout too, and root's
+# run of the tests in a checkout is CI's own. In an export itself, this
 # test skips, as it needs a checkout to export.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_command_in_export.cmake
@@ -11,10 +15,22 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/export_skips.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
 tree_as_it_stands(commit)
-set(export "${WORK_DIR}/export")
-export_tree(${commit} "${export}")
+remove_listed("${WORK_DIR}/outside")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(TOUCH "${WORK_DIR}/outside")
+root_user(root)
+set(user "")
+if(root)
+  mktemp_outside(elsewhere /tmp/sample-export-XXXXXX)
+  set(export "${elsewhere}/export")
+  export_tree(${commit} "${export}")
+  as_another_user("${elsewhere}" user)
+else()
+  set(export "${WORK_DIR}/export")
+  export_tree(${commit} "${export}")
+endif()
 
 # shown(var): in var, what the run printed from its summary of the tests
 # on, where it reached one, or else all of it.
@@ -26,18 +42,18 @@ function(shown var)
   set(${var} "${summary}" PARENT_SCOPE)
 endfunction()
 
-readme_test_command_run("${export}" FALSE result)
+readme_test_command_run("${export}" FALSE result ${user})
 if(NOT result EQUAL 0)
   shown(summary)
   message(FATAL_ERROR "The README's test command fails in an export (${result}):${summary}")
 endif()
-readme_test_command_run("${export}" TRUE result)
+readme_test_command_run("${export}" TRUE result ${user})
 if(NOT result STREQUAL "interrupted")
   shown(summary)
   message(FATAL_ERROR "The README's test command, to be interrupted half way through its "
                       "tests, ended of itself (${result}):${summary}")
 endif()
-readme_test_command_run("${export}" FALSE result)
+readme_test_command_run("${export}" FALSE result ${user})
 if(NOT result EQUAL 0)
   shown(summary)
   message(FATAL_ERROR "The README's test command fails in an export where it ran before, "
@@ -50,9 +66,9 @@ set(skips "")
 if(EXISTS "${record}")
   file(STRINGS "${record}" skips)
 endif()
-root_user(root)
 tests_json("${export}/build-tests" json)
-unexpected_export_skips("${json}" "${skips}" ${root} ${REQUIRE_ALL} wrong)
+# The runs are never root's.
+unexpected_export_skips("${json}" "${skips}" FALSE ${REQUIRE_ALL} wrong)
 if(wrong)
   message(FATAL_ERROR "In an export, the README's test command skips other tests than those "
                       "that need a checkout, or root where the user is not root:${wrong}")
@@ -68,4 +84,5 @@ if(NOT skips STREQUAL skipped)
   message(FATAL_ERROR "After two runs before it, the README's test command lists with their "
                       "reasons the skips ${skips}, where it skipped ${skipped}")
 endif()
+remove_listed("${WORK_DIR}/outside")
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -84,6 +84,35 @@ function(remove_listed list)
   file(REMOVE "${list}")
 endfunction()
 
+# mktemp_outside(var template): a fresh folder from mktemp's template, such
+# as one under /tmp, which another user can reach wherever WORK_DIR lies,
+# listed in WORK_DIR/outside for remove_listed().
+function(mktemp_outside var template)
+  run("mktemp" "${WORK_DIR}" mktemp -d "${template}")
+  string(STRIP "${out}" folder)
+  file(APPEND "${WORK_DIR}/outside" "${folder}\n")
+  set(${var} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# as_another_user(folder var): gives folder, and what it holds, to uid
+# 65534, and in var the words of `cmake -E env` that run a command as that
+# user, root's to give. The other user cannot use the folders that the
+# caller's environment names, which may be private to it: it gets a home
+# and a TMPDIR of its own in folder, and the defaults that follow from its
+# home for the rest.
+function(as_another_user folder var)
+  file(MAKE_DIRECTORY "${folder}/tmp")
+  run("chmod" "${folder}" chmod 0755 "${folder}")
+  run("chown" "${folder}" chown -R 65534:65534 "${folder}")
+  set(words "HOME=${folder}" "TMPDIR=${folder}/tmp")
+  foreach(variable IN ITEMS TMP TEMP XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
+                            XDG_STATE_HOME XDG_RUNTIME_DIR CCACHE_DIR)
+    list(APPEND words "--unset=${variable}")
+  endforeach()
+  list(APPEND words setpriv --reuid=65534 --regid=65534 --clear-groups)
+  set(${var} "${words}" PARENT_SCOPE)
+endfunction()
+
 # code(document regex var): in var, the first match of regex, which
 # captures one group, among the code lines of the document.
 function(code document regex var)
@@ -556,13 +585,15 @@ function(readme_test_command var)
   set(${var} "${command}" PARENT_SCOPE)
 endfunction()
 
-# readme_test_command_run(dir half_way var): runs the README's test
-# command in dir, a clone or export, by sh as a reader pastes it, lenient
-# whatever this tree is, as the reader's tree is. With half_way TRUE, it
-# is interrupted as soon as CTest has finished half of its tests, as a
-# reader's Ctrl-C interrupts it: every process that it started is given
-# SIGINT at once, and the run waits until all of them are gone. In var,
-# its status, or "interrupted"; in out, what it printed.
+# readme_test_command_run(dir half_way var [word...]): runs the README's
+# test command in dir, a clone or export, by sh as a reader pastes it,
+# lenient whatever this tree is, as the reader's tree is. The words go
+# between `cmake -E env` and the command, as as_another_user() gives
+# them. With half_way TRUE, it is interrupted as soon as CTest has
+# finished half of its tests, as a reader's Ctrl-C interrupts it: every
+# process that it started is given SIGINT at once, and the run waits until
+# all of them are gone. In var, its status, or "interrupted"; in out, what
+# it printed.
 function(readme_test_command_run dir half_way var)
   readme_test_command(command)
   set(run sh -c "${command}")
@@ -611,7 +642,7 @@ exit "$status"
 ]=] sh "${command}" "${dir}.log")
   endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=SAMPLE_REQUIRE_ALL
-                          ${callers_flags_unset} ${run}
+                          ${callers_flags_unset} ${ARGN} ${run}
                   WORKING_DIRECTORY "${dir}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(half_way AND result EQUAL 124)

@@ -34,14 +34,6 @@ file(MAKE_DIRECTORY "${private_tmp}")
 file(CHMOD "${private_tmp}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(ENV{TMPDIR} "${private_tmp}")
 
-# mktemp_outside(var template): a fresh folder from mktemp's template.
-function(mktemp_outside var template)
-  run("mktemp" "${WORK_DIR}" mktemp -d "${template}")
-  string(STRIP "${out}" folder)
-  file(APPEND "${WORK_DIR}/outside" "${folder}\n")
-  set(${var} "${folder}" PARENT_SCOPE)
-endfunction()
-
 set(skipped "")
 
 set(first "${WORK_DIR}/a")
@@ -61,19 +53,8 @@ mktemp_outside(elsewhere /tmp/sample-archive-XXXXXX)
 set(second "${elsewhere}/second")
 clone_tree(${commit} "${second}")
 if(root)
-  # The other user cannot use the folders that the caller's environment
-  # names, which may be private to it: it gets a home and a TMPDIR of its
-  # own, and the defaults that follow from its home for the rest.
-  file(MAKE_DIRECTORY "${elsewhere}/tmp")
-  run("chmod" "${WORK_DIR}" chmod 0755 "${elsewhere}")
-  run("chown" "${WORK_DIR}" chown -R 65534:65534 "${elsewhere}")
-  set(own_folders "HOME=${elsewhere}" "TMPDIR=${elsewhere}/tmp")
-  foreach(variable IN ITEMS TMP TEMP XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
-                            XDG_STATE_HOME XDG_RUNTIME_DIR CCACHE_DIR)
-    list(APPEND own_folders "--unset=${variable}")
-  endforeach()
-  release_steps("${second}" 022 ${own_folders}
-                setpriv --reuid=65534 --regid=65534 --clear-groups)
+  as_another_user("${elsewhere}" other_user)
+  release_steps("${second}" 022 ${other_user})
 else()
   list(APPEND skipped "packing as another user needs root")
   release_steps("${second}" 022)
