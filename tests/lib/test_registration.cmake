@@ -119,22 +119,31 @@ function(test_needs var)
   set(${var} ${labels} PARENT_SCOPE)
 endfunction()
 
+# split_needs(needs_var rest_var word...): the words that follow NEEDS in a
+# registration, split into the needs, which are lowercase words, and what
+# comes after them: the script's options, or the program's definitions.
+function(split_needs needs_var rest_var)
+  set(needs "")
+  set(rest "")
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "^[a-z][a-z0-9.+-]*$")
+      list(APPEND needs "${word}")
+    else()
+      list(APPEND rest "${word}")
+    endif()
+  endforeach()
+  set(${needs_var} "${needs}" PARENT_SCOPE)
+  set(${rest_var} "${rest}" PARENT_SCOPE)
+endfunction()
+
 # add_script_test(name script [INNER_TREES] [NEEDS need...] [-DNAME=value...]):
 # a test that runs the script, a path from the calling folder, with the
 # facts and the options given, labelled by folder_labels() and by what it
 # needs.
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 script_test "INNER_TREES" "" "NEEDS")
-  # The options that follow the needs are the script's.
-  set(needs "")
-  set(options ${script_test_UNPARSED_ARGUMENTS})
-  foreach(word IN LISTS script_test_NEEDS)
-    if(word MATCHES "^-D")
-      list(APPEND options "${word}")
-    else()
-      list(APPEND needs "${word}")
-    endif()
-  endforeach()
+  split_needs(needs options ${script_test_NEEDS})
+  list(APPEND options ${script_test_UNPARSED_ARGUMENTS})
   get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   set(inner "")
   if(script_test_INNER_TREES)
@@ -206,7 +215,8 @@ file(WRITE "${git_config}" "[safe]\n\tdirectory = *\n")
 fact(GIT_CONFIG "${git_config}")
 # Checks that only a preset's own tree registers, which an entry may name.
 fact(PRESET_ONLY_CHECKS "Presets.TheTreeKeepsWhatItsPresetPromises")
-fact(STRICT_ONLY_CHECKS "StrictTests.FailWhereTheyWouldSkip;Skips.NoneInThisStrictRun")
+fact(STRICT_ONLY_CHECKS
+     "StrictTests.FailWhereTheyWouldSkip;StrictTests.FailWhereTheySkipForWhatTheirRegistrationDoesNotName;Skips.NoneInThisStrictRun")
 fact(STRICT_ONLY_TARGETS "harness_tests")
 # What a setting of this tree leaves out, where the tree could run it: in
 # a strict tree that counts as a skip, as a preset that lost a setting
@@ -298,15 +308,7 @@ list(JOIN emulator_words "," emulator_words)
 # emulator's words where there is one.
 function(add_program_test name)
   cmake_parse_arguments(PARSE_ARGV 1 program_test "" "" "NEEDS")
-  set(definitions "")
-  set(needs "")
-  foreach(word IN LISTS program_test_NEEDS)
-    if(word MATCHES "=")
-      list(APPEND definitions "${word}")
-    else()
-      list(APPEND needs "${word}")
-    endif()
-  endforeach()
+  split_needs(needs definitions ${program_test_NEEDS})
   add_test_program(${name} NEEDS ${needs})
   # Such a program only starts the built one and looks at what it did, so
   # the build type's optimisation buys nothing here; with -Og it compiles
