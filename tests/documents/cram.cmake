@@ -8,11 +8,27 @@
 # would hide a command from both, and stops. A document that no longer shows what it does fails with
 # cram's diff, and the file that holds what it showed instead, which can be
 # copied over the document once its output is right. Works in WORK_DIR.
+#
+# The commands run in the locale of reader_locale, as a reader's terminal
+# runs them: a UTF-8 one, where man, for one, prints other characters than
+# in the C locale that cram would give them. No translation comes with it,
+# so the words that the documents show are those of the C locale.
+set(reader_locale C.UTF-8)
 
-# require_cram(): finds cram, or skips. A macro, so that its skip ends the
-# script that calls it.
+# require_cram(): finds cram, or skips, and stops where the reader's
+# locale is missing. A macro, so that its skip ends the script that calls
+# it.
 macro(require_cram)
   require_program(CRAM cram3 python3-cram ", which runs the documents")
+  # Where the locale is missing, every program falls back to C, and says so
+  # only on standard error. Every Debian system has it (libc-bin).
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "LC_ALL=${reader_locale}" locale charmap
+                  OUTPUT_VARIABLE reader_charmap ERROR_QUIET)
+  if(NOT reader_charmap STREQUAL "UTF-8
+")
+    message(FATAL_ERROR "the locale ${reader_locale}, in which a reader runs the documents, is "
+                        "missing")
+  endif()
 endmacro()
 
 function(run_with_cram document indent root path)
@@ -73,8 +89,9 @@ function(run_with_cram document indent root path)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=OUTPUT_DIR --unset=MANOPT
                           --unset=MANPAGER --unset=PAGER --unset=MANWIDTH "PATH=${path}"
                           "HOME=${WORK_DIR}/home" "TMPDIR=${WORK_DIR}/tmp" "SAMPLE_DOCUMENT_ROOT=${root}"
-                          "${CRAM}" --indent=${indent} --shell=/bin/bash
-                          "--shell-opts=-c 'cd \"$SAMPLE_DOCUMENT_ROOT\" && exec /bin/bash -s'"
+                          "SAMPLE_DOCUMENT_LOCALE=${reader_locale}" "${CRAM}" --indent=${indent}
+                          --shell=/bin/bash
+                          "--shell-opts=-c 'cd \"$SAMPLE_DOCUMENT_ROOT\" && LANG=$SAMPLE_DOCUMENT_LOCALE LC_ALL=$SAMPLE_DOCUMENT_LOCALE exec /bin/bash -s'"
                           "${copy}"
                   WORKING_DIRECTORY "${WORK_DIR}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)

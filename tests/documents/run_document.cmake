@@ -36,11 +36,13 @@ function(place_program file)
 endfunction()
 
 if(CASE STREQUAL "man_page")
-  # As man shows it to a reader: the examples stand at their own indent,
-  # deeper than any other text of the page.
+  # As man shows it to a reader, in the reader's locale (cram.cmake): the
+  # examples stand at their own indent, deeper than any other text of the
+  # page.
   require_program(MAN man man-db ", which shows the man page")
   run("rendering the man page" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env --unset=MANOPT
-      --unset=MANPAGER --unset=PAGER MANWIDTH=80 LC_ALL=C "${MAN}" -l "${MAN_PAGE}")
+      --unset=MANPAGER --unset=PAGER MANWIDTH=80 "LC_ALL=${reader_locale}" "${MAN}" -l
+      "${MAN_PAGE}")
   set(document "${WORK_DIR}/sample.1.txt")
   file(WRITE "${document}" "${out}")
   set(indent 15)
