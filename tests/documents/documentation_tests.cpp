@@ -3,13 +3,20 @@
 // is provoked from the binary and must stand whole in DIAGNOSTICS, and each
 // section, read whole, lists those lines or statuses and nothing else.
 // What the lines must say is the end-to-end tests' concern.
+//
+// The page's claims of what the program writes each stand, in their words
+// here, beside an example that shows them, which the page's own run holds
+// to the program: so a claim that changes, true or false, fails here
+// until it is held again, and a false one contradicts its example.
 
 #include "program_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +76,16 @@ std::vector<std::string> lines(const std::string &text)
 	std::istringstream in(text);
 	for (std::string line; std::getline(in, line);)
 		output.push_back(line);
+	return output;
+}
+
+// The words of text, one space between each two.
+std::string words(const std::string &text)
+{
+	std::istringstream in(text);
+	std::string output;
+	for (std::string word; in >> word;)
+		output += (output.empty() ? "" : " ") + word;
 	return output;
 }
 
@@ -143,6 +160,89 @@ std::vector<std::string> manPageTags(const std::string &section)
 	}
 	return tags;
 }
+
+// A block of a rendered section: lines between blank ones.
+struct Block {
+	std::size_t indent; // of its first line
+	std::string text;   // its words
+};
+
+// The man page's section as groff renders it, in blocks.
+std::vector<Block> manPageBlocks(const std::string &section)
+{
+	std::vector<Block> blocks;
+	bool inSection = false;
+	bool blank = true;
+	for (const std::string &line : lines(renderedManPage())) {
+		std::size_t indent = line.find_first_not_of(' ');
+		if (!line.empty() && line[0] != ' ')
+			inSection = line == section;
+		else if (!inSection || indent == std::string::npos)
+			blank = true;
+		else if (blank) {
+			blocks.push_back(Block{indent, words(line)});
+			blank = false;
+		} else
+			blocks.back().text += ' ' + words(line);
+	}
+	return blocks;
+}
+
+// A claim of the man page about the bytes that the program writes: its
+// words, as groff renders them, in the section that holds them.
+struct ClaimCase {
+	const char *name;
+	const char *section;
+	const char *words;
+};
+
+class Claim : public testing::TestWithParam<ClaimCase> {};
+
+// The example beside a claim is the block that follows the claim's, deeper
+// than it, whose first line is a command.
+TEST_P(Claim, StandsInItsSectionBesideAnExample)
+{
+	const ClaimCase &claim = GetParam();
+	std::vector<Block> blocks = manPageBlocks(claim.section);
+	ASSERT_FALSE(blocks.empty()) << "no " << claim.section << " section found in " << manPage;
+	auto block = std::find_if(blocks.begin(), blocks.end(), [&](const Block &b) {
+		return b.text.find(claim.words) != std::string::npos;
+	});
+	ASSERT_TRUE(block != blocks.end())
+	    << claim.section << " of " << manPage << " does not say \"" << claim.words << '"';
+	auto example = std::next(block);
+	ASSERT_TRUE(example != blocks.end()) << "no example follows \"" << claim.words << '"';
+	EXPECT_GT(example->indent, block->indent) << "after \"" << claim.words << '"';
+	EXPECT_TRUE(example->text.compare(0, 2, "$ ") == 0)
+	    << "\"" << claim.words << "\" is followed by \"" << example->text
+	    << "\", not by an example";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Documents, Claim, testing::Values(
+    ClaimCase{"KeyByteIMod16", "DESCRIPTION",
+              "Byte i of the file is byte i of flag XOR key byte i mod 16."},
+    ClaimCase{"AsManyBytesAsTheFlag", "DESCRIPTION",
+              "The file holds exactly as many bytes as flag, with no header, separator or "
+              "trailing newline;"},
+    ClaimCase{"ZeroBytes", "DESCRIPTION",
+              "zero bytes appear where a flag byte equals its key byte,"},
+    ClaimCase{"TruncatedFirst", "DESCRIPTION",
+              "An existing file is truncated first, and an empty flag leaves an empty file"},
+    ClaimCase{"NoOptions", "DESCRIPTION",
+              "the single argument is always the flag, so sample --help encrypts the text "
+              "--help."},
+    ClaimCase{"NothingOnStandardOutput", "DESCRIPTION",
+              "Nothing is written to standard output"},
+    ClaimCase{"OwnInverse", "DESCRIPTION",
+              "XOR is its own inverse: applying the same key bytes to the file gives back the "
+              "flag."},
+    ClaimCase{"ModeLessTheUmask", "FILES",
+              "created with mode 0666 less the umask, or truncated and rewritten."},
+    ClaimCase{"SymbolicLinkFollowed", "FILES",
+              "where it is a symbolic link, the file that the link names is written."}),
+    ByName());
+// clang-format on
 
 // What the program prints, provoked: each failure's line with status 1,
 // and nothing with status 0 for a run that succeeds. Where the tree cannot
