@@ -24,8 +24,7 @@ macro(require_cram)
   # only on standard error. Every Debian system has it (libc-bin).
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "LC_ALL=${reader_locale}" locale charmap
                   OUTPUT_VARIABLE reader_charmap ERROR_QUIET)
-  if(NOT reader_charmap STREQUAL "UTF-8
-")
+  if(NOT reader_charmap STREQUAL "UTF-8\n")
     message(FATAL_ERROR "the locale ${reader_locale}, in which a reader runs the documents, is "
                         "missing")
   endif()
