@@ -297,7 +297,12 @@ INSTANTIATE_TEST_SUITE_P(Flags, Encryption, testing::Values(
     FlagCase{"BytesAbove127", "\xc3\xa9\xe2\x82\xac", "c1 c4 7c b9 bb"},
     FlagCase{"FlagEqualToKeyGivesZeroBytes", shippedKeyBytes,
              "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
-    FlagCase{"OptionLookingFlagIsJustAFlag", "--help", "2f 40 f6 5e 7b b4"}),
+    FlagCase{"OptionLookingFlagIsJustAFlag", "--help", "2f 40 f6 5e 7b b4"},
+    FlagCase{"ShortHelpOptionIsJustAFlag", "-h", "2f 05"},
+    FlagCase{"VersionOptionIsJustAFlag", "--version", "2f 40 e8 5e 65 b7 99 c7 8b"},
+    FlagCase{"EndOfOptionsIsJustAFlag", "--", "2f 40"},
+    // What many tools take for standard input.
+    FlagCase{"DashIsJustAFlag", "-", "2f"}),
     ByName());
 // clang-format on
 
