@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,12 @@ std::string function_B(const std::string &flag, const std::string &processedKey)
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char *argv[])
 try {
+	// A write past a file size limit then fails with EFBIG, which is
+	// reported, instead of killing the run by SIGXFSZ: on the output file
+	// and on a standard error that is a file alike. signal fails only for
+	// a number that names no signal that can be caught.
+	(void)std::signal(SIGXFSZ, SIG_IGN);
+
 	if (argc != 2) {
 		// An empty argument vector has no program name to show.
 		(void)std::fprintf(stderr, "Usage: %s <flag>\n", argc > 0 ? argv[0] : "sample");

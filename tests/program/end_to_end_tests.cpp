@@ -586,6 +586,107 @@ INSTANTIATE_TEST_SUITE_P(Files, WriteFailure, testing::Values(
     ByName());
 // clang-format on
 
+// Limits that a user sets on a run
+
+// Standard error through a pipe, which a file size limit does not reach:
+// the child set-up puts the pipe in place of the file that run gives it.
+class ErrorPipe {
+public:
+	ErrorPipe()
+	{
+		if (pipe2(ends_, O_CLOEXEC) == -1)
+			throw std::runtime_error("pipe2 failed");
+	}
+	ErrorPipe(const ErrorPipe &) = delete;
+	ErrorPipe &operator=(const ErrorPipe &) = delete;
+	~ErrorPipe()
+	{
+		for (int end : ends_)
+			if (end != -1)
+				close(end);
+	}
+
+	const char *becomeStandardError() const
+	{
+		return dup2(ends_[1], STDERR_FILENO) == -1 ? "dup2" : nullptr;
+	}
+
+	// What the run wrote, once it has ended: a line fits in the pipe.
+	std::string drained()
+	{
+		close(ends_[1]);
+		ends_[1] = -1;
+		std::string text;
+		char buf[4096];
+		ssize_t n;
+		while ((n = read(ends_[0], buf, sizeof buf)) > 0)
+			text.append(buf, static_cast<std::size_t>(n));
+		return text;
+	}
+
+private:
+	int ends_[2];
+};
+
+struct LimitCase {
+	const char *name;
+	int resource;
+	rlim_t limit;
+	std::vector<std::string> args;
+	bool errorToAFile; // otherwise standard error is a pipe
+	int expectedStatus;
+	std::string expectedErr;
+	Tree expectedFiles;
+};
+
+class RunLimit : public EndToEnd, public testing::WithParamInterface<LimitCase> {};
+
+// Each ends in the program's own status and line. The kernel enforces a
+// file size limit by a signal, SIGXFSZ, which the program ignores, so that
+// the write fails and is reported.
+TEST_P(RunLimit, EndsInTheProgramsOwnStatusNotInASignal)
+{
+	const LimitCase &c = GetParam();
+	ErrorPipe errorPipe;
+	const ChildSetup limit = resourceLimit(c.resource, c.limit);
+	Outcome r = runIn(c.args, {}, [&]() -> const char * {
+		if (!c.errorToAFile)
+			if (const char *failed = errorPipe.becomeStandardError())
+				return failed;
+		return limit();
+	});
+	const std::string err = c.errorToAFile ? r.err : errorPipe.drained();
+	ASSERT_NE(r.status, setupFailed) << err;
+	EXPECT_FALSE(r.signalled) << "status " << r.status;
+	EXPECT_EQ(r.status, c.expectedStatus);
+	EXPECT_EQ(err, c.expectedErr);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(tree(dir), c.expectedFiles);
+}
+
+const std::string exampleFlag = "CTF{x0r_1s_n0t_crypt0}";
+const std::string exampleHex = "41 39 d8 40 6f f4 82 f7 d4 5e 36 dd 97 7a 40 2f 70 14 ee 4f 27 b9";
+
+// clang-format off
+const std::vector<LimitCase> limitCases{
+    LimitCase{"FileSizeOfZero", RLIMIT_FSIZE, 0, {"sample", exampleFlag}, false,
+              1, writeError, {{"encrypted_output.txt", ""}}},
+    // The first write takes the bytes below the limit, the next one fails.
+    LimitCase{"FileSizeBelowTheFlag", RLIMIT_FSIZE, 16, {"sample", exampleFlag}, false,
+              1, writeError, {{"encrypted_output.txt", fromHex(exampleHex.substr(0, 16 * 3))}}},
+    LimitCase{"FileSizeOfTheFlag", RLIMIT_FSIZE, 22, {"sample", exampleFlag}, false,
+              0, "", {{"encrypted_output.txt", fromHex(exampleHex)}}},
+    // A standard error that is a file takes no byte past the limit either,
+    // so the line is lost, but the run still ends in its own status.
+    LimitCase{"UsageLineIntoAFileAtAFileSizeOfZero", RLIMIT_FSIZE, 0, {"sample"}, true,
+              1, "", {}},
+};
+// clang-format on
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Limits, RunLimit, testing::ValuesIn(limitCases), ByName());
+// clang-format on
+
 // Exhausted memory. The sanitizers' shadow memory does not fit under a
 // data limit, and under emulation the limit would apply to the emulator,
 // so those builds leave these out.

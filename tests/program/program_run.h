@@ -124,14 +124,20 @@ inline Outcome runBuilt(const std::string &program, const std::vector<std::strin
 	return run(emulator[0], words, env, cwd, setup);
 }
 
+// A child set-up that sets a limit of setrlimit, soft and hard alike.
+inline ChildSetup resourceLimit(int resource, rlim_t value)
+{
+	return [resource, value]() -> const char * {
+		const rlimit limit{value, value};
+		return setrlimit(resource, &limit) == 0 ? nullptr : "setrlimit";
+	};
+}
+
 // A child set-up that limits the data segment, which is where malloc's
 // memory is counted, heap and mappings alike.
 inline ChildSetup dataLimit(rlim_t bytes)
 {
-	return [bytes]() -> const char * {
-		const rlimit limit{bytes, bytes};
-		return setrlimit(RLIMIT_DATA, &limit) == 0 ? nullptr : "setrlimit";
-	};
+	return resourceLimit(RLIMIT_DATA, bytes);
 }
 
 inline std::string readFile(const fs::path &path)
