@@ -174,8 +174,10 @@ endif()
 # out. A sanitizer build leaves out the data-limit tests too, as the
 # sanitizers' shadow memory does not fit under a data limit. The root of
 # the file system is given to the program as a scratch folder of its own,
-# which holds nothing but the program: so a dynamic or emulated program,
-# which needs more, leaves that case out.
+# which holds nothing but the program, and under a limit of no open files
+# it may open nothing: so a dynamic or emulated program, which needs its
+# libraries or the program's file before its own code runs, leaves those
+# cases out.
 set(left_out "")
 # leave_out(switch what): turns the switch off, to be said at configure.
 macro(leave_out switch what)
@@ -184,6 +186,7 @@ macro(leave_out switch what)
 endmacro()
 set(test_data_limits 1)
 set(test_own_root 1)
+set(test_open_files_limit 1)
 set(test_fault_injection 1)
 if(emulator OR SAMPLE_SANITIZE)
   leave_out(test_data_limits "the data-limit tests")
@@ -197,6 +200,7 @@ elseif(SAMPLE_SANITIZE)
 endif()
 if(emulator OR NOT SAMPLE_STATIC)
   leave_out(test_own_root "the case of the file system's root")
+  leave_out(test_open_files_limit "the case of a limit of open files")
 endif()
 # A test of what strictness does would only skip in a lenient tree, where
 # it means nothing, and a run that shows a skip alarms whoever runs it on a
@@ -224,7 +228,8 @@ fact(STRICT_ONLY_TARGETS "harness_tests")
 set(left_out_by_settings "")
 if(NOT SAMPLE_SANITIZE)
   if(NOT SAMPLE_STATIC AND NOT emulator)
-    list(APPEND left_out_by_settings "the case of the file system's root (SAMPLE_STATIC=OFF)")
+    list(APPEND left_out_by_settings
+         "the cases of the file system's root and of a limit of open files (SAMPLE_STATIC=OFF)")
   endif()
   if(NOT SAMPLE_DEBIAN_PACKAGE)
     set(by_package Release.DebianPackageHoldsTheSameProgramAndSatisfiesLintian)

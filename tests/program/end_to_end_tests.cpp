@@ -680,6 +680,10 @@ const std::vector<LimitCase> limitCases{
     // so the line is lost, but the run still ends in its own status.
     LimitCase{"UsageLineIntoAFileAtAFileSizeOfZero", RLIMIT_FSIZE, 0, {"sample"}, true,
               1, "", {}},
+#if SAMPLE_TEST_OPEN_FILES_LIMIT
+    LimitCase{"OpenFilesOfZero", RLIMIT_NOFILE, 0, {"sample", "A"}, false,
+              1, openError, {}},
+#endif
 };
 // clang-format on
 
