@@ -51,12 +51,13 @@ Outcome provokeWriteError(const std::string &programName, const fs::path &dir)
 	return runBuilt(builtProgram, {programName, "A"}, {}, dir);
 }
 
-#if SAMPLE_TEST_DATA_LIMITS
+#if SAMPLE_TEST_MEMORY_LIMITS
 // Less than one more copy of the longest flag fits above what start-up takes.
 Outcome provokeAllocationError(const std::string &programName, const fs::path &dir)
 {
-	return runBuilt(builtProgram, {programName, printableFlag(longestArgument)}, {}, dir,
-	                dataLimit(findStartUpFloor(builtProgram) + 64 * KiB));
+	const std::string flag = printableFlag(longestArgument);
+	return runBuilt(builtProgram, {programName, flag}, {}, dir,
+	                dataLimit(findStartUpFloor(builtProgram, RLIMIT_DATA, flag) + 64 * KiB));
 }
 #endif
 
@@ -266,7 +267,7 @@ const std::vector<MessageCase> messageCases{
     MessageCase{"Usage", provokeUsage},
     MessageCase{"OpenError", provokeOpenError},
     MessageCase{"WriteError", provokeWriteError},
-#if SAMPLE_TEST_DATA_LIMITS
+#if SAMPLE_TEST_MEMORY_LIMITS
     MessageCase{"AllocationError", provokeAllocationError},
 #endif
 };
@@ -285,7 +286,7 @@ std::set<std::string> provokedRows(const std::string &programName)
 	rows.insert(std::to_string(success.status) + " nothing");
 	for (const MessageCase &c : messageCases)
 		rows.insert("1 " + provokedLine(c.provoke, programName));
-#if !SAMPLE_TEST_DATA_LIMITS
+#if !SAMPLE_TEST_MEMORY_LIMITS
 	rows.insert("1 " + allocationError.substr(0, allocationError.length() - 1));
 #endif
 	return rows;

@@ -170,26 +170,26 @@ if(SAMPLE_REQUIRE_ALL)
 endif()
 
 # Under user-mode emulation, strace would trace the emulator, and a data
-# limit would apply to the emulator, so an emulated tree leaves those tests
-# out. A sanitizer build leaves out the data-limit tests too, as the
-# sanitizers' shadow memory does not fit under a data limit. The root of
-# the file system is given to the program as a scratch folder of its own,
-# which holds nothing but the program, and under a limit of no open files
-# it may open nothing: so a dynamic or emulated program, which needs its
-# libraries or the program's file before its own code runs, leaves those
-# cases out.
+# or an address-space limit would apply to the emulator, so an emulated
+# tree leaves those tests out. A sanitizer build leaves out the
+# memory-limit tests too, as the sanitizers' shadow memory does not fit
+# under such a limit. The root of the file system is given to the program
+# as a scratch folder of its own, which holds nothing but the program, and
+# under a limit of no open files it may open nothing: so a dynamic or
+# emulated program, which needs its libraries or the program's file before
+# its own code runs, leaves those cases out.
 set(left_out "")
 # leave_out(switch what): turns the switch off, to be said at configure.
 macro(leave_out switch what)
   set(${switch} 0)
   list(APPEND left_out "${what}")
 endmacro()
-set(test_data_limits 1)
+set(test_memory_limits 1)
 set(test_own_root 1)
 set(test_open_files_limit 1)
 set(test_fault_injection 1)
 if(emulator OR SAMPLE_SANITIZE)
-  leave_out(test_data_limits "the data-limit tests")
+  leave_out(test_memory_limits "the memory-limit tests")
 endif()
 # Under the sanitizers, main's calls would be their run time's as much as
 # the program's, so the failures are injected into plain builds only.
@@ -321,7 +321,7 @@ function(add_program_test name)
   target_compile_options(${name} PRIVATE -Og)
   target_include_directories(${name} PRIVATE "${tests_dir}/program")
   target_compile_definitions(${name} PRIVATE "SAMPLE_EMULATOR=${emulator_words}"
-                             SAMPLE_TEST_DATA_LIMITS=${test_data_limits}
+                             SAMPLE_TEST_MEMORY_LIMITS=${test_memory_limits}
                              ${program_test_UNPARSED_ARGUMENTS} ${definitions})
   add_dependencies(${name} sample)
 endfunction()

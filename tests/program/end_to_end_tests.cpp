@@ -18,9 +18,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sample_test {
@@ -692,28 +694,33 @@ INSTANTIATE_TEST_SUITE_P(Limits, RunLimit, testing::ValuesIn(limitCases), ByName
 // clang-format on
 
 // Exhausted memory. The sanitizers' shadow memory does not fit under a
-// data limit, and under emulation the limit would apply to the emulator,
-// so those builds leave these out.
+// data or an address-space limit, and under emulation the limit would
+// apply to the emulator, so those builds leave these out.
 
-#if SAMPLE_TEST_DATA_LIMITS
+#if SAMPLE_TEST_MEMORY_LIMITS
 class ExhaustedMemory : public EndToEnd {
 protected:
-	static rlim_t startUpFloor()
+	static rlim_t startUpFloor(int resource, const std::string &flag)
 	{
-		static const rlim_t floor = findStartUpFloor(builtProgram);
-		return floor;
+		static std::map<std::pair<int, std::string>, rlim_t> floors;
+		auto [floor, isNew] = floors.try_emplace({resource, flag}, 0);
+		if (isNew)
+			floor->second = findStartUpFloor(builtProgram, resource, flag);
+		return floor->second;
 	}
 
-	Outcome runUnder(rlim_t limit, const std::string &flag)
+	Outcome runUnder(int resource, rlim_t limit, const std::string &flag)
 	{
-		return runIn({"sample", flag}, {"OUTPUT_DIR=" + dir.string()}, dataLimit(limit));
+		return runIn({"sample", flag}, {"OUTPUT_DIR=" + dir.string()},
+		             resourceLimit(resource, limit));
 	}
 };
 
 TEST_F(ExhaustedMemory, IsReportedInOneLineAndCreatesNoFile)
 {
 	// Less than one more copy of the flag fits above what start-up takes.
-	Outcome r = runUnder(startUpFloor() + 64 * KiB, printableFlag(longestArgument));
+	const std::string flag = printableFlag(longestArgument);
+	Outcome r = runUnder(RLIMIT_DATA, startUpFloor(RLIMIT_DATA, flag) + 64 * KiB, flag);
 	EXPECT_FALSE(r.signalled);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, allocationError);
@@ -721,8 +728,11 @@ TEST_F(ExhaustedMemory, IsReportedInOneLineAndCreatesNoFile)
 	EXPECT_TRUE(tree(dir).empty());
 }
 
+// An address-space limit counts what a data limit counts, and the stack,
+// the program's own mappings and the arguments besides.
 struct MemoryCase {
 	const char *name;
+	int resource;
 	std::size_t flagLength;
 };
 
@@ -734,14 +744,15 @@ class ExhaustedMemoryForFlag : public ExhaustedMemory,
 // shorter one.
 TEST_P(ExhaustedMemoryForFlag, UnderEveryLimitTheRunSucceedsOrReportsIt)
 {
-	const std::string flag = printableFlag(GetParam().flagLength);
-	const rlim_t floor = startUpFloor();
+	const MemoryCase &c = GetParam();
+	const std::string flag = printableFlag(c.flagLength);
+	const rlim_t floor = startUpFloor(c.resource, flag);
 	bool succeeded = false;
 	bool failed = false;
 	for (rlim_t limit = floor; limit <= floor + 512 * KiB; limit += 8 * KiB) {
-		SCOPED_TRACE("data limit of " + std::to_string(limit / KiB) + " KiB");
+		SCOPED_TRACE("limit of " + std::to_string(limit / KiB) + " KiB");
 		fs::remove(dir / "encrypted_output.txt");
-		Outcome r = runUnder(limit, flag);
+		Outcome r = runUnder(c.resource, limit, flag);
 		EXPECT_FALSE(r.signalled);
 		EXPECT_EQ(r.out, "");
 		if (r.status == 0) {
@@ -762,9 +773,12 @@ TEST_P(ExhaustedMemoryForFlag, UnderEveryLimitTheRunSucceedsOrReportsIt)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Flags, ExhaustedMemoryForFlag, testing::Values(
-    MemoryCase{"ThirtyThousandBytes", 30000},
-    MemoryCase{"SixtyFourKiB", 65536},
-    MemoryCase{"LongestArgument", longestArgument}),
+    MemoryCase{"ThirtyThousandBytes", RLIMIT_DATA, 30000},
+    MemoryCase{"SixtyFourKiB", RLIMIT_DATA, 65536},
+    MemoryCase{"LongestArgument", RLIMIT_DATA, longestArgument},
+    MemoryCase{"ThirtyThousandBytesInALimitedAddressSpace", RLIMIT_AS, 30000},
+    MemoryCase{"SixtyFourKiBInALimitedAddressSpace", RLIMIT_AS, 65536},
+    MemoryCase{"LongestArgumentInALimitedAddressSpace", RLIMIT_AS, longestArgument}),
     ByName());
 // clang-format on
 #endif

@@ -236,17 +236,20 @@ private:
 
 constexpr rlim_t KiB = 1024;
 
-// The smallest data limit, to 4 KiB, at which program runs a short flag.
-// The limit counts the data segment and the heap that the C library sets
-// up before main too, and below it a run dies before main, where no
-// program can report anything. It is found rather than assumed, as it
-// differs between builds.
-inline rlim_t findStartUpFloor(const std::string &program)
+// The smallest limit on the memory that resource counts, to 4 KiB, at
+// which the program's own code runs with flag. The limit counts what the C
+// library sets up before main too, and an address-space limit counts the
+// arguments as well: below it a run dies before main, where no program can
+// report anything. The run is given one word more, so that main, once it
+// runs, stops at the usage line whatever memory is left. The floor is found
+// rather than assumed, as it differs between builds.
+inline rlim_t findStartUpFloor(const std::string &program, int resource, const std::string &flag)
 {
 	TempDir cwd;
 	auto starts = [&](rlim_t limit) {
-		return runBuilt(program, {"sample", "A"}, {}, cwd.path(), dataLimit(limit))
-		           .status == 0;
+		Outcome r = runBuilt(program, {"sample", flag, ""}, {}, cwd.path(),
+		                     resourceLimit(resource, limit));
+		return r.status == 1 && r.err == usageLine;
 	};
 	rlim_t fails = 0;
 	rlim_t runs = 64 * KiB;
@@ -255,7 +258,7 @@ inline rlim_t findStartUpFloor(const std::string &program)
 		runs *= 2;
 		if (runs > 1024 * 1024 * KiB)
 			throw std::runtime_error(program +
-			                         " does not run under a 1 GiB data limit");
+			                         " does not start under a limit of 1 GiB");
 	}
 	while (runs - fails > 4 * KiB) {
 		rlim_t middle = (fails + (runs - fails) / 2) / (4 * KiB) * (4 * KiB);
