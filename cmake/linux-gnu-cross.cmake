@@ -8,11 +8,13 @@
 #         -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf -DSAMPLE_CROSS_PROCESSOR=armhf
 #
 # Where a program of the cross packages or the emulator is missing, it
-# stops, naming every one and the packages to install, or, where such a
-# package is installed, saying that this file names the program wrongly. Run as a script
-# with the same -D options (cmake -D... -P cmake/linux-gnu-cross.cmake), it
-# looks for them on the PATH, and stops as configure would, or does nothing,
-# so that the tests can ask in a moment whether a cross tree can be made.
+# stops, naming every one and the cause that it sees: the packages to
+# install, the folders that the PATH does not lead to, or, where an
+# installed package holds no such program, that this file names it
+# wrongly. Run as a script with the same -D options (cmake -D... -P
+# cmake/linux-gnu-cross.cmake), it looks for them on the PATH, and stops
+# as configure would, or does nothing, so that the tests can ask in a
+# moment whether a cross tree can be made.
 
 if(NOT SAMPLE_CROSS_TRIPLET MATCHES "^([a-z0-9_]+)-linux-gnu[a-z0-9]*$")
   message(FATAL_ERROR "linux-gnu-cross.cmake needs SAMPLE_CROSS_TRIPLET, a GNU/Linux triplet "
@@ -70,19 +72,56 @@ else()
   set(qemu_name "qemu-${cross_machine}")
 endif()
 cross_program(cross_emulator "${qemu_name}" qemu-user)
-# A program missing from a package that is installed is named wrongly
-# here, and installing the package would not help.
+# Where dpkg-query can tell, a missing program's package says why it is
+# missing. A package that is not installed is to be installed. One that is
+# installed and holds the program elsewhere than the PATH leads asks for
+# the PATH to lead there. One that is installed but holds no program of
+# that name shows that this file names it wrongly, and installing the
+# package would not help; and one that lists the program where it is no
+# longer is to be installed again.
 find_program(cross_dpkg_query dpkg-query NO_CACHE)
 set(cross_misnamed "")
-if(cross_missing AND cross_dpkg_query)
-  list(LENGTH cross_missing cross_count)
+set(cross_off_path "")
+set(cross_not_found "")
+set(cross_to_install "")
+set(cross_reinstall "")
+list(LENGTH cross_missing cross_count)
+if(cross_count GREATER 0)
   math(EXPR cross_last "${cross_count} - 1")
   foreach(cross_index RANGE ${cross_last})
     list(GET cross_missing ${cross_index} cross_name)
     list(GET cross_packages ${cross_index} cross_package)
-    execute_process(COMMAND "${cross_dpkg_query}" -W "-f=\${Status}" "${cross_package}"
-                    OUTPUT_VARIABLE cross_status ERROR_QUIET)
-    if(cross_status STREQUAL "install ok installed")
+    set(cross_status "")
+    if(cross_dpkg_query)
+      execute_process(COMMAND "${cross_dpkg_query}" -W "-f=\${Status}" "${cross_package}"
+                      OUTPUT_VARIABLE cross_status ERROR_QUIET)
+    endif()
+    if(NOT cross_status STREQUAL "install ok installed")
+      list(APPEND cross_not_found "${cross_name}")
+      list(APPEND cross_to_install "${cross_package}")
+      continue()
+    endif()
+    execute_process(COMMAND "${cross_dpkg_query}" -L "${cross_package}"
+                    OUTPUT_VARIABLE cross_files ERROR_QUIET)
+    string(REPLACE "\n" ";" cross_files "${cross_files}")
+    set(cross_listed "")
+    set(cross_held "")
+    foreach(cross_file IN LISTS cross_files)
+      get_filename_component(cross_file_name "${cross_file}" NAME)
+      if(cross_file_name STREQUAL cross_name)
+        set(cross_listed "${cross_file}")
+        if(EXISTS "${cross_file}" AND NOT IS_DIRECTORY "${cross_file}")
+          get_filename_component(cross_held "${cross_file}" DIRECTORY)
+        endif()
+      endif()
+    endforeach()
+    if(NOT cross_held STREQUAL "")
+      list(APPEND cross_off_path "${cross_name} (in ${cross_held}, from ${cross_package})")
+    elseif(NOT cross_listed STREQUAL "")
+      list(APPEND cross_not_found "${cross_name}")
+      list(APPEND cross_to_install "${cross_package}")
+      set(cross_reinstall "--reinstall ")
+    else()
       list(APPEND cross_misnamed "${cross_name} (${cross_package})")
     endif()
   endforeach()
@@ -93,11 +132,18 @@ if(cross_misnamed)
                       "packages, though installed, do not hold: ${cross_misnamed}; "
                       "cmake/linux-gnu-cross.cmake names them wrongly.")
 endif()
-if(cross_missing)
-  list(REMOVE_DUPLICATES cross_packages)
-  list(JOIN cross_missing ", " cross_missing)
-  list(JOIN cross_packages " " cross_packages)
+if(cross_not_found)
+  list(REMOVE_DUPLICATES cross_to_install)
+  list(JOIN cross_not_found ", " cross_not_found)
+  list(JOIN cross_to_install " " cross_to_install)
   message(FATAL_ERROR "Cross-building for ${SAMPLE_CROSS_TRIPLET} needs what is missing here: "
-                      "${cross_missing} (on Debian: apt-get install ${cross_packages}).")
+                      "${cross_not_found} (on Debian: apt-get install ${cross_reinstall}"
+                      "${cross_to_install}).")
+endif()
+if(cross_off_path)
+  list(JOIN cross_off_path ", " cross_off_path)
+  message(FATAL_ERROR "Cross-building for ${SAMPLE_CROSS_TRIPLET} needs programs that are "
+                      "installed but not on the PATH: ${cross_off_path}; add their folders to "
+                      "the PATH.")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR "${cross_emulator};-L;/usr/${SAMPLE_CROSS_TRIPLET}")
