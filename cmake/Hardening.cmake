@@ -6,7 +6,9 @@
 # warnings are in sample::warnings, and -D_GLIBCXX_ASSERTIONS is in
 # sample::settings, as the tests must compile the program's source with it.
 #
-# Left out of the guide's list, and why:
+# Left out of the guide's list, and why; the tests expect the build to
+# apply every other option of the guide, and none of those that lead
+# these entries:
 #   -Werror=format-security: sample::warnings warns of it, and the
 #     program's one format string is a literal; the warnings-as-errors
 #     presets make it an error.

@@ -8,6 +8,9 @@
 # where one can fire. Every other recorded command must compile C++17, and
 # those of the tests and fuzz targets that include the program's source
 # must define the library's assertions too, and optimise as sample.cpp is.
+# Of the options of the hardening guide that cmake/Hardening.cmake follows,
+# those that the program's compile and link commands do not apply must be
+# those that the module says it leaves out.
 #
 # With TREE_BUILD_TYPE and WORK_DIR, the commands are those of a tree like
 # this one configured with that build type: Release, RelWithDebInfo and
@@ -144,6 +147,7 @@ foreach(index RANGE ${last_index})
   get_filename_component(name "${file}" NAME)
   if(file STREQUAL "${SOURCE_DIR}/sample.cpp")
     set(program_compiled TRUE)
+    set(program_words "${words}")
     optimisation("${words}" program_level)
     expect_last("${words}" "the compile of sample.cpp" ${language} ${definitions} ${hardening}
                 ${warnings})
@@ -188,6 +192,80 @@ foreach(includer IN LISTS includers)
            "\"${level}\", where sample.cpp is compiled with \"${program_level}\"")
   endif()
 endforeach()
+# The options of the OpenSSF guide for C and C++ compilers that a C++
+# program may take whatever its settings: each is either applied, on the
+# compile command of sample.cpp or the program's link command, or named
+# among what cmake/Hardening.cmake leaves out of the guide's list, and not
+# both, so that what the module says that it leaves out is what the build
+# leaves out. The guide's options for C alone are not here, nor -Wformat,
+# which -Wformat=2 holds, nor -O2, the build type's; _FORTIFY_SOURCE,
+# control-flow protection and -fPIE -pie follow settings, and are held to
+# them above and by Binary.HasTheHardeningOfItsLink.
+set(guide -Wall -Wextra -Wformat=2 -Wconversion -Wsign-conversion -Wimplicit-fallthrough
+          -Werror=format-security -Wtrampolines -D_GLIBCXX_ASSERTIONS -fstrict-flex-arrays=3
+          -fstack-clash-protection -fstack-protector-strong -fno-delete-null-pointer-checks
+          -fno-strict-overflow -fno-strict-aliasing -ftrivial-auto-var-init=zero -fhardened
+          -fPIC -shared -Wl,-z,nodlopen -Wl,-z,noexecstack -Wl,-z,relro -Wl,-z,now
+          -Wl,--as-needed -Wl,--no-copy-dt-needed-entries)
+# What the module leaves out: the options that begin each entry of its
+# list, up to the entry's colon.
+file(READ "${SOURCE_DIR}/cmake/Hardening.cmake" module)
+if(NOT module MATCHES "\n# Left out of the guide's list, and why[^:]*:\n((#[^\n]*\n)+)")
+  message(FATAL_ERROR "cmake/Hardening.cmake has no list headed \"Left out of the guide's list, "
+                      "and why\"")
+endif()
+string(REGEX MATCHALL "#   -[^:]*:" entries "${CMAKE_MATCH_1}")
+set(left_out "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE ",[ \n]|[:#\n]" " " entry "${entry}")
+  separate_arguments(entry UNIX_COMMAND "${entry}")
+  list(APPEND left_out ${entry})
+endforeach()
+if(left_out STREQUAL "")
+  message(FATAL_ERROR "cmake/Hardening.cmake names nothing in its list of what it leaves out")
+endif()
+# What the link gives the linker, as ;word;word;, from -Wl,a,b and
+# -Xlinker a alike.
+recorded_link("${BUILD_DIR}" link_words)
+set(linker ";")
+set(linker_next FALSE)
+foreach(word IN LISTS link_words)
+  if(linker_next)
+    string(APPEND linker "${word};")
+    set(linker_next FALSE)
+  elseif(word STREQUAL "-Xlinker")
+    set(linker_next TRUE)
+  elseif(word MATCHES "^-Wl,(.+)$")
+    string(REPLACE "," ";" word "${CMAKE_MATCH_1}")
+    string(APPEND linker "${word};")
+  endif()
+endforeach()
+foreach(option IN LISTS guide)
+  set(applied FALSE)
+  if(option IN_LIST program_words OR option IN_LIST link_words)
+    set(applied TRUE)
+  elseif(option MATCHES "^-Wl,(.+)$")
+    string(REPLACE "," ";" given "${CMAKE_MATCH_1}")
+    string(FIND "${linker}" ";${given};" at)
+    if(NOT at EQUAL -1)
+      set(applied TRUE)
+    endif()
+  endif()
+  if(applied AND option IN_LIST left_out)
+    string(APPEND failed "\n  cmake/Hardening.cmake says that it leaves out the guide's "
+           "${option}, which the build applies")
+  elseif(NOT applied AND NOT option IN_LIST left_out)
+    string(APPEND failed "\n  the build leaves out the guide's ${option}, and "
+           "cmake/Hardening.cmake does not say so")
+  endif()
+endforeach()
+foreach(option IN LISTS left_out)
+  if(NOT option IN_LIST guide)
+    string(APPEND failed "\n  cmake/Hardening.cmake says that it leaves out ${option}, which is "
+           "not among the guide's options that this script knows")
+  endif()
+endforeach()
+
 if(failed)
   message(FATAL_ERROR "The recorded compile commands break these promises:${failed}")
 endif()

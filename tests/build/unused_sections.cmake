@@ -4,8 +4,7 @@
 # sections that nothing uses, among them most of what the static C++
 # library would bring. A dynamic program takes the libraries whole, and
 # its own code is all used, so there the recorded link must carry
-# --gc-sections, and no more is checked. The build tree's generator
-# says where the command stands.
+# --gc-sections, and no more is checked.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P unused_sections.cmake
 
@@ -14,21 +13,7 @@ require(WORK_DIR)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-if(GENERATOR MATCHES "Makefiles")
-  file(READ "${BUILD_DIR}/CMakeFiles/sample.dir/link.txt" command)
-elseif(GENERATOR MATCHES "Ninja")
-  find_program(NINJA ninja REQUIRED)
-  run("ninja -t commands" "${BUILD_DIR}" "${NINJA}" -t commands sample)
-  string(REGEX REPLACE "\n$" "" command "${out}")
-  string(REGEX REPLACE "^.*\n" "" command "${command}")
-  # Ninja wraps a link that has no pre- or post-link step in ": && ... && :".
-  string(REGEX REPLACE "^: && (.*) && :$" "\\1" command "${command}")
-else()
-  message(FATAL_ERROR "No recorded link command is known for the generator ${GENERATOR}; "
-                      "add it to this script.")
-endif()
-string(STRIP "${command}" command)
-separate_arguments(words UNIX_COMMAND "${command}")
+recorded_link("${BUILD_DIR}" words)
 set(keeping "${WORK_DIR}/sample-keeping-unused-sections")
 # GCC's driver is given -Wl,--gc-sections, clang's -Xlinker --gc-sections.
 string(REPLACE ";-Xlinker;--gc-sections;" ";-Wl,--gc-sections;" words ";${words};")
@@ -49,6 +34,7 @@ foreach(word IN LISTS words)
   endif()
 endforeach()
 if(NOT dropped)
+  list(JOIN words " " command)
   message(FATAL_ERROR "the recorded link of sample lacks -Wl,--gc-sections:\n${command}")
 endif()
 # functions(program var): in var, how many functions program defines.

@@ -470,6 +470,28 @@ function(disassemble program symbol var)
   set(${var}_start "${start}" PARENT_SCOPE)
 endfunction()
 
+# recorded_link(build var): in var, the words of the command that links
+# the program, as the generator of the tree build recorded it.
+function(recorded_link build var)
+  takes_arguments(recorded_link 2 ${ARGC})
+  if(GENERATOR MATCHES "Makefiles")
+    file(READ "${build}/CMakeFiles/sample.dir/link.txt" command)
+  elseif(GENERATOR MATCHES "Ninja")
+    find_program(NINJA ninja REQUIRED)
+    run("ninja -t commands" "${build}" "${NINJA}" -t commands sample)
+    string(REGEX REPLACE "\n$" "" command "${out}")
+    string(REGEX REPLACE "^.*\n" "" command "${command}")
+    # Ninja wraps a link that has no pre- or post-link step in ": && ... && :".
+    string(REGEX REPLACE "^: && (.*) && :$" "\\1" command "${command}")
+  else()
+    message(FATAL_ERROR "No recorded link command is known for the generator ${GENERATOR}; "
+                        "add it to recorded_link().")
+  endif()
+  string(STRIP "${command}" command)
+  separate_arguments(words UNIX_COMMAND "${command}")
+  set(${var} "${words}" PARENT_SCOPE)
+endfunction()
+
 # require_checkout(why): finds git as GIT, and skips, saying why git is
 # needed, where it is missing or SOURCE_DIR is not a checkout of its own
 # with a commit: an export has no .git, and git, asked there, would answer
