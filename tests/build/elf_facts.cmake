@@ -1,14 +1,15 @@
-# Checks that the ELF file PROGRAM is made for PROCESSOR, and the hardening
-# that the linker leaves visible in it: with STATIC on, that it needs no
-# loader and no library, and is position-independent unless STATIC_PIE is
-# off, when it is a static executable at a fixed address, which has
-# nothing to bind at run time; that its relative relocations are packed
-# just when RELR is on; and, with CONTROL_FLOW_PROTECTION on, that main
-# begins with the control-flow protection of PROCESSOR: endbr64 on x86-64,
-# endbr32 on i686, and on aarch64 paciasp, which signs the return address.
-# The static C library has neither, so the linker leaves
-# their marking out of the file's property note, and the note is not
-# looked for.
+# Checks that the ELF file PROGRAM is made for the tree's processor, of
+# the class, byte order and machine that tests/lib/processors.cmake gives
+# it, and the hardening that the linker leaves visible in it: with STATIC
+# on, that it needs no loader and no library, and is position-independent
+# unless STATIC_PIE is off, when it is a static executable at a fixed
+# address, which has nothing to bind at run time; that its relative
+# relocations are packed just when RELR is on; and, with
+# CONTROL_FLOW_PROTECTION on, that main begins with the processor's
+# control-flow protection: endbr64 on x86-64, endbr32 on i686, and on
+# aarch64 paciasp, which signs the return address. The static C library
+# has neither, so the linker leaves their marking out of the file's
+# property note, and the note is not looked for.
 #
 # cmake -DFACTS=... -P elf_facts.cmake
 
@@ -40,32 +41,13 @@ function(expect mode regex what)
   endif()
 endfunction()
 
-# The class, the byte order and the machine that readelf names for each
-# processor; ARM's flags say which floating-point calling convention.
-set(class ELF64)
-set(data "little endian")
-if(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set(machine "Advanced Micro Devices X86-64")
-elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
-  set(machine AArch64)
-elseif(PROCESSOR STREQUAL "armhf")
-  set(class ELF32)
-  set(machine ARM)
+# The class, the byte order and the machine that readelf names for the
+# tree's processor; ARM's flags say which floating-point calling convention.
+processor_fact(elf_class class)
+processor_fact(elf_data data)
+processor_fact(elf_machine machine)
+if(TREE_PROCESSOR STREQUAL "armhf")
   expect(HAS "Flags: +[^\n]*hard-float ABI" "uses the hard-float calling convention")
-elseif(PROCESSOR MATCHES "^i[3-6]86$")
-  set(class ELF32)
-  set(machine "Intel 80386")
-elseif(PROCESSOR STREQUAL "riscv64")
-  set(machine RISC-V)
-elseif(PROCESSOR STREQUAL "ppc64le")
-  set(machine PowerPC64)
-elseif(PROCESSOR STREQUAL "s390x")
-  set(data "big endian")
-  set(machine "IBM S/390")
-elseif(PROCESSOR STREQUAL "mips64el")
-  set(machine "MIPS R3000")
-else()
-  message(FATAL_ERROR "No ELF machine is known for ${PROCESSOR}; add it to this script.")
 endif()
 expect(HAS "Class: +${class}\n" "is of class ${class}")
 expect(HAS "Data: +2's complement, ${data}\n" "is ${data}")
@@ -91,16 +73,9 @@ else()
   expect(LACKS "\\(RELR\\) " "leaves its relative relocations unpacked (no DT_RELR)")
 endif()
 
-if(NOT CONTROL_FLOW_PROTECTION)
-  set(entry_instruction "")
-elseif(PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-  set(entry_instruction endbr64)
-elseif(PROCESSOR MATCHES "^i[3-6]86$")
-  set(entry_instruction endbr32)
-elseif(PROCESSOR MATCHES "^(aarch64|arm64)$")
-  set(entry_instruction paciasp)
-else()
-  set(entry_instruction "")
+set(entry_instruction "")
+if(CONTROL_FLOW_PROTECTION)
+  processor_fact(control_flow_instruction entry_instruction)
 endif()
 # The first four bytes of main: one instruction on each of these processors.
 if(entry_instruction)

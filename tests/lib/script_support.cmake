@@ -731,3 +731,6 @@ function(expect_times archive seconds what)
     endif()
   endforeach()
 endfunction()
+
+# What the tests expect of the tree's processor.
+include("${CMAKE_CURRENT_LIST_DIR}/processors.cmake")

@@ -1,11 +1,11 @@
 # Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
 # and checks the Debian package DEB_NAME beside the archive: its fields,
-# with the Debian architecture of PROCESSOR and an extended description;
-# exactly the expected files, owned by root, with their modes and the time
-# of SOURCE_DATE_EPOCH; the same program as the archive's; the man page and
-# changelog compressed; a copyright file that says no licence is granted;
-# its checksum beside it; and lintian's verdict: no error and no warning
-# but the one that waits for a licence.
+# with the Debian architecture of the tree's processor and an extended
+# description; exactly the expected files, owned by root, with their modes
+# and the time of SOURCE_DATE_EPOCH; the same program as the archive's; the
+# man page and changelog compressed; a copyright file that says no licence
+# is granted; its checksum beside it; and lintian's verdict: no error and
+# no warning but the one that waits for a licence.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P debian_package.cmake
 
@@ -24,17 +24,7 @@ if(DEB_NAME STREQUAL "")
   message(FATAL_ERROR "configure made no Debian package name; it needs dpkg-dev")
 endif()
 
-# The Debian architecture of each processor, in pairs: a processor's name
-# stands first in its pair, at an even place.
-set(architectures x86_64 amd64 aarch64 arm64 armhf armhf i686 i386 riscv64 riscv64
-                  ppc64le ppc64el s390x s390x mips64el mips64el)
-list(FIND architectures "${PROCESSOR}" index)
-math(EXPR odd "${index} % 2")
-if(index LESS 0 OR odd)
-  message(FATAL_ERROR "No Debian architecture is known for ${PROCESSOR}; add it to this script.")
-endif()
-math(EXPR index "${index} + 1")
-list(GET architectures ${index} architecture)
+processor_fact(deb_architecture architecture)
 if(NOT DEB_NAME STREQUAL "sample_${VERSION}_${architecture}.deb")
   message(FATAL_ERROR "the package is named ${DEB_NAME}, not sample_${VERSION}_${architecture}.deb")
 endif()
