@@ -156,7 +156,6 @@ install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
 # that carries no time.
 set(CPACK_GENERATOR TGZ)
 set(CPACK_PACKAGE_FILE_NAME "${sample_archive_name}")
-set_target_properties(sample PROPERTIES SAMPLE_ARCHIVE_NAME "${sample_archive_name}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"

@@ -1,8 +1,9 @@
 # What the tests expect of the processor that the tree was configured
 # for, from a table of their own rather than from the variables that the
 # build reads, so that a build that takes another processor's name, flag
-# or architecture does not take its checks along with it.
-# script_support.cmake includes this after the facts.
+# or architecture does not take its checks along with it; and the names of
+# the release's files that follow from it. script_support.cmake includes
+# this after the facts.
 
 # The processor that the tree was configured for: the one that its cross
 # preset names, or else the machine's own.
@@ -54,4 +55,109 @@ function(processor_fact field var)
     set(value "")
   endif()
   set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The release's files, named for the tree's processor: the archive (and
+# the folder that it holds), and the Debian package where the tree makes
+# one.
+set(ARCHIVE "sample-${VERSION}-linux-${TREE_PROCESSOR}")
+set(DEB_NAME "")
+if(DEBIAN_PACKAGE AND NOT processor_row STREQUAL "")
+  processor_fact(deb_architecture deb_architecture)
+  set(DEB_NAME "sample_${VERSION}_${deb_architecture}.deb")
+endif()
+
+# expect_released(folder): the release's files in folder, as packing left
+# them there, are ARCHIVE.tar.gz, the Debian package where the tree makes
+# one, and a .sha256 beside each, and nothing else of their kinds.
+function(expect_released folder)
+  takes_arguments(expect_released 1 ${ARGC})
+  set(expected "${ARCHIVE}.tar.gz" "${ARCHIVE}.tar.gz.sha256")
+  if(DEBIAN_PACKAGE)
+    # Stops where the table lacks the processor, whose row DEB_NAME needs.
+    processor_fact(deb_architecture architecture)
+    list(APPEND expected "${DEB_NAME}" "${DEB_NAME}.sha256")
+  endif()
+  list(SORT expected)
+  file(GLOB made RELATIVE "${folder}" "${folder}/*.tar.gz" "${folder}/*.deb" "${folder}/*.sha256")
+  list(SORT made)
+  if(NOT made STREQUAL expected)
+    list(JOIN made ", " made)
+    list(JOIN expected ", " expected)
+    message(FATAL_ERROR "packing for ${TREE_PROCESSOR} made, in ${folder}:\n  ${made}\n"
+                        "not:\n  ${expected}")
+  endif()
+endfunction()
+
+# expect_release_readme(readme binary var): appends to var a line for each
+# thing that the release's README readme says of its program, binary, that
+# is not so: the title and the section "This build" must name the tree's
+# processor by its words; the program must be said to be
+# position-independent where the ELF file is of type DYN and linked at a
+# fixed address where it is of type EXEC, and linked against the C and C++
+# libraries just where it has an INTERP segment, for a machine of the
+# processor's; and its control-flow protection must be the processor's,
+# with its flag, just where the tree's program, PROGRAM, begins main with
+# the processor's instruction, which the stripped binary cannot show, and
+# none elsewhere.
+function(expect_release_readme readme binary var)
+  takes_arguments(expect_release_readme 3 ${ARGC})
+  set(failed "${${var}}")
+  set(what "${readme}")
+  processor_fact(readme_name processor_name)
+  processor_fact(elf_machine machine)
+  file(READ "${readme}" text)
+  string(REGEX REPLACE "[ \n]+" " " folded "${text}")
+
+  if(NOT text MATCHES "^# sample ${VERSION} for GNU/Linux on ([^\n]*)\n")
+    string(APPEND failed "\n  ${what} has no title \"# sample ${VERSION} for GNU/Linux on ...\"")
+  elseif(NOT CMAKE_MATCH_1 STREQUAL processor_name)
+    string(APPEND failed "\n  ${what} is titled for ${CMAKE_MATCH_1}, not ${processor_name}")
+  endif()
+
+  run("readelf" "${CMAKE_CURRENT_BINARY_DIR}" "${READELF}" --wide --file-header
+      --program-headers "${binary}")
+  set(elf "${out}")
+  if(NOT elf MATCHES "Machine: +${machine}\n")
+    string(APPEND failed "\n  the program beside ${what} is not made for ${machine}")
+  endif()
+  if(elf MATCHES "\n +INTERP ")
+    set(link "a position-independent executable linked against the C and C++ libraries")
+  elseif(elf MATCHES "Type: +DYN ")
+    set(link "one static position-independent executable,")
+  elseif(elf MATCHES "Type: +EXEC ")
+    set(link "one static executable, linked at a fixed address,")
+  else()
+    message(FATAL_ERROR "${binary} is neither of ELF type DYN nor EXEC:\n${elf}")
+  endif()
+  set(said "The program is for ${processor_name} GNU/Linux: ${link}")
+  string(FIND "${folded}" "${said}" at)
+  if(at EQUAL -1)
+    if(folded MATCHES "(The program is for [^.]*)\\.")
+      string(APPEND failed "\n  ${what} says \"${CMAKE_MATCH_1}\", not \"${said} ...\"")
+    else()
+      string(APPEND failed "\n  ${what} does not say \"${said} ...\"")
+    endif()
+  endif()
+
+  processor_fact(control_flow_instruction instruction)
+  set(protection none)
+  if(NOT instruction STREQUAL "")
+    disassemble("${PROGRAM}" main main 4)
+    if(main MATCHES "[ \t]${instruction}[ \t\n]")
+      processor_fact(control_flow_words words)
+      processor_fact(control_flow_flag flag)
+      set(protection "${words} (${flag})")
+    endif()
+  endif()
+  set(said "Its control-flow protection: ${protection}.")
+  string(FIND "${folded}" "${said}" at)
+  if(at EQUAL -1)
+    if(folded MATCHES "(Its control-flow protection: [^.]*\\.)")
+      string(APPEND failed "\n  ${what} says \"${CMAKE_MATCH_1}\", not \"${said}\"")
+    else()
+      string(APPEND failed "\n  ${what} does not say \"${said}\"")
+    endif()
+  endif()
+  set(${var} "${failed}" PARENT_SCOPE)
 endfunction()

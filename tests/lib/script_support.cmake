@@ -691,6 +691,7 @@ function(release_steps dir umask)
       "${CMAKE_COMMAND}" --build --preset ${RELEASE_PRESET})
   run("packing ${RELEASE_PRESET} in ${dir}" "${dir}" ${start}
       "${CMAKE_CPACK_COMMAND}" --preset ${RELEASE_PRESET})
+  expect_released("${dir}/build-${RELEASE_PRESET}")
   set(archive "${dir}/build-${RELEASE_PRESET}/${ARCHIVE}.tar.gz" PARENT_SCOPE)
   set(package "${dir}/build-${RELEASE_PRESET}/${DEB_NAME}" PARENT_SCOPE)
 endfunction()
@@ -732,5 +733,5 @@ function(expect_times archive seconds what)
   endforeach()
 endfunction()
 
-# What the tests expect of the tree's processor.
+# What the tests expect of the tree's processor, and the release's names.
 include("${CMAKE_CURRENT_LIST_DIR}/processors.cmake")

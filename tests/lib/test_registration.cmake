@@ -63,8 +63,6 @@ fact(ARCHIVE_README "${PROJECT_BINARY_DIR}/packaging/archive/README.md")
 fact(DEB_README "${PROJECT_BINARY_DIR}/packaging/debian/README.md")
 # The tests are built with the shipped key text, which the READMEs show.
 fact(SHIPPED_KEY "${sample_shipped_key}")
-fact(DEB_NAME "${sample_deb_name}")
-fact(ARCHIVE "$<TARGET_PROPERTY:sample,SAMPLE_ARCHIVE_NAME>")
 fact(RELEASE_PRESET "${release_preset}")
 # CTest shows a skip's reason only in its log, which it writes after its
 # post-test step. So each test that skips records its reason, the record

@@ -25,7 +25,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 # CMake folds the lines of its messages.
 string(REGEX REPLACE "[ \n]+" " " folded "${output}")
-if(result EQUAL 0 OR EXISTS "${archive}")
+file(GLOB made "${exported}/build-${RELEASE_PRESET}/*.tar.gz")
+if(result EQUAL 0 OR NOT made STREQUAL "")
   message(FATAL_ERROR "packing the export without SOURCE_DATE_EPOCH made an archive:\n${output}")
 endif()
 if(NOT folded MATCHES "gives a commit time for .* set SOURCE_DATE_EPOCH")
@@ -35,5 +36,6 @@ endif()
 
 run("packing ${RELEASE_PRESET} with SOURCE_DATE_EPOCH" "${exported}" "${CMAKE_COMMAND}" -E env
     SOURCE_DATE_EPOCH=1700000000 "${CMAKE_CPACK_COMMAND}" --preset ${RELEASE_PRESET})
+expect_released("${exported}/build-${RELEASE_PRESET}")
 expect_times("${archive}" 1700000000 "SOURCE_DATE_EPOCH")
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -1,11 +1,12 @@
 # Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
-# and checks the Debian package DEB_NAME beside the archive: its fields,
-# with the Debian architecture of the tree's processor and an extended
-# description; exactly the expected files, owned by root, with their modes
-# and the time of SOURCE_DATE_EPOCH; the same program as the archive's; the
-# man page and changelog compressed; a copyright file that says no licence
-# is granted; its checksum beside it; and lintian's verdict: no error and
-# no warning but the one that waits for a licence.
+# and checks the Debian package DEB_NAME beside the archive, both named for
+# the tree's processor: its fields, with the processor's Debian
+# architecture and an extended description; exactly the expected files,
+# owned by root, with their modes and the time of SOURCE_DATE_EPOCH; the
+# same program as the archive's; the man page and changelog compressed; a
+# copyright file that says no licence is granted; a README that says what
+# the processor and the program are; its checksum beside it; and lintian's
+# verdict: no error and no warning but the one that waits for a licence.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P debian_package.cmake
 
@@ -20,20 +21,14 @@ foreach(tool_and_package IN ITEMS dpkg-deb=dpkg lintian=lintian)
   string(MAKE_C_IDENTIFIER "${tool}" variable)
   require_program(${variable} ${tool} ${package})
 endforeach()
-if(DEB_NAME STREQUAL "")
-  message(FATAL_ERROR "configure made no Debian package name; it needs dpkg-dev")
-endif()
-
 processor_fact(deb_architecture architecture)
-if(NOT DEB_NAME STREQUAL "sample_${VERSION}_${architecture}.deb")
-  message(FATAL_ERROR "the package is named ${DEB_NAME}, not sample_${VERSION}_${architecture}.deb")
-endif()
 
 set(epoch 1700000000)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/archive" "${WORK_DIR}/package")
 run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
     "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
+expect_released("${WORK_DIR}")
 set(package "${WORK_DIR}/${DEB_NAME}")
 # The package's README's checksum command, as written, beside the package.
 file(READ "${DEB_README}" deb_readme)
@@ -131,6 +126,8 @@ if(NOT listing STREQUAL expected)
 endif()
 
 run("dpkg-deb --extract" "${WORK_DIR}" "${dpkg_deb}" --extract "${package}" "${WORK_DIR}/package")
+expect_release_readme("${WORK_DIR}/package/usr/share/doc/sample/README.md"
+                      "${WORK_DIR}/package/usr/bin/sample" failed)
 run("extracting the archive" "${WORK_DIR}/archive"
     "${CMAKE_COMMAND}" -E tar xzf "${WORK_DIR}/${ARCHIVE}.tar.gz")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/package/usr/bin/sample"

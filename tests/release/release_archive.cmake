@@ -1,14 +1,15 @@
 # Packages the build tree BUILD_DIR with CPack, with SOURCE_DATE_EPOCH set,
-# and checks the release archive ARCHIVE.tar.gz: exactly the expected
-# entries in one folder named ARCHIVE, in sorted order and owned by 0:0
-# without names; a stripped program, static with STATIC on, that encrypts
-# a flag to the exact bytes and has no .comment section; the man page with
-# VERSION in its header; the archive's own README; the time of every entry
-# taken from SOURCE_DATE_EPOCH; the checksum beside it and the Debian
-# package's; and the commands of the archive's README that run beside the
-# archive or install from it, which its tests cannot run as it stands
-# (tests/documents runs the rest). A cross-built
-# program runs through the words of EMULATOR. The work goes
+# and checks the release archive ARCHIVE.tar.gz, named for the tree's
+# processor beside the Debian package: exactly the expected entries in one
+# folder named ARCHIVE, in sorted order and owned by 0:0 without names; a
+# stripped program, static with STATIC on, that encrypts a flag to the
+# exact bytes and has no .comment section; the man page with VERSION in its
+# header; the archive's own README, which says what the processor and the
+# program are; the time of every entry taken from SOURCE_DATE_EPOCH; the
+# checksum beside it and the Debian package's; and the commands of the
+# archive's README that run beside the archive or install from it, which
+# its tests cannot run as it stands (tests/documents runs the rest). A
+# cross-built program runs through the words of EMULATOR. The work goes
 # when the checks pass, so that no stray archive is left in the tree.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P release_archive.cmake
@@ -22,10 +23,8 @@ file(MAKE_DIRECTORY "${WORK_DIR}/extracted")
 set(release "${WORK_DIR}/build-release")
 run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
     "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${release}")
+expect_released("${release}")
 set(archive "${release}/${ARCHIVE}.tar.gz")
-if(NOT EXISTS "${archive}")
-  message(FATAL_ERROR "cpack made no ${ARCHIVE}.tar.gz:\n${out}")
-endif()
 
 # GNU tar shows the owner by name where the archive records one.
 run("listing the archive" "${WORK_DIR}" tar --list --verbose --gzip --file "${archive}")
@@ -80,6 +79,11 @@ if(NOT header MATCHES "^\\.TH SAMPLE 1 .*\"sample ${VERSION}\"")
 endif()
 run("comparing the README" "${WORK_DIR}" "${CMAKE_COMMAND}" -E compare_files
     "${top}/README.md" "${ARCHIVE_README}")
+set(failed "")
+expect_release_readme("${top}/README.md" "${top}/bin/sample" failed)
+if(failed)
+  message(FATAL_ERROR "The archive's README says what is not so:${failed}")
+endif()
 # Beside each file, its checksum as sha256sum -c reads it, naming the file
 # bare, so that it checks wherever the two are together.
 set(released "${ARCHIVE}.tar.gz")
