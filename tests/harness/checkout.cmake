@@ -3,6 +3,8 @@
 #
 #   layout: every C, C++ and header file that git tracks is laid out as
 #     clang-format, with the tree's .clang-format, lays it out.
+#   shell: every shell script that git tracks, a file whose first line
+#     starts it with sh or bash, passes shellcheck.
 #   tracked: git tracks every file of the checkout that it does not
 #     ignore, as the clones that the release and register tests take hold
 #     only what git tracks: a new break entry not added would fail every
@@ -33,6 +35,28 @@ if(CASE STREQUAL "layout")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "clang-format lays these sources out otherwise; run clang-format -i "
                         "on them:\n${output}")
+  endif()
+elseif(CASE STREQUAL "shell")
+  require_program(SHELLCHECK shellcheck shellcheck)
+  run("listing the files" "${SOURCE_DIR}" "${GIT}" ls-files)
+  string(REPLACE "\n" ";" files "${out}")
+  set(scripts "")
+  foreach(file IN LISTS files)
+    if(file STREQUAL "" OR IS_DIRECTORY "${SOURCE_DIR}/${file}")
+      continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${file}" first LIMIT_COUNT 1 LIMIT_INPUT 128)
+    if(first MATCHES "^#! *(/usr)?/bin/(env +)?(ba)?sh( |$)")
+      list(APPEND scripts "${file}")
+    endif()
+  endforeach()
+  if(NOT ".ci/run" IN_LIST scripts)
+    message(FATAL_ERROR "no .ci/run among the shell scripts; the listing was misread")
+  endif()
+  execute_process(COMMAND "${SHELLCHECK}" ${scripts} WORKING_DIRECTORY "${SOURCE_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "shellcheck finds faults in these shell scripts:\n${output}")
   endif()
 elseif(CASE STREQUAL "tracked")
   run("listing the untracked files" "${SOURCE_DIR}" "${GIT}" ls-files --others
