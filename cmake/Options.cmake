@@ -13,9 +13,9 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
                Debug Release RelWithDebInfo MinSizeRel)
 endif()
 
-# sample_boolean(var value what): var is ON or OFF as value reads as a
-# CMake boolean; any other text stops rather than reading as OFF, as if()
-# would read it.
+# sample_boolean(var value what [also]): var is ON or OFF as value reads as
+# a CMake boolean; any other text stops rather than reading as OFF, as if()
+# would read it, and names what else the setting takes, where it takes more.
 function(sample_boolean var value what)
   string(TOUPPER "${value}" upper)
   if(upper MATCHES "^(ON|YES|TRUE|Y|0*[1-9][0-9]*)$")
@@ -23,8 +23,12 @@ function(sample_boolean var value what)
   elseif(upper MATCHES "^(OFF|NO|FALSE|N|0+|)$")
     set(${var} OFF PARENT_SCOPE)
   else()
-    message(FATAL_ERROR "${what} must be a boolean (ON, TRUE, YES, 1 or OFF, FALSE, NO, 0), "
-                        "not \"${value}\".")
+    set(also "")
+    if(ARGC GREATER 3)
+      set(also "${ARGV3}")
+    endif()
+    message(FATAL_ERROR "${what} must be ${also}a boolean (ON, TRUE, YES, 1 or OFF, FALSE, NO, "
+                        "0), not \"${value}\".")
   endif()
 endfunction()
 
@@ -35,12 +39,14 @@ macro(sample_option name help default)
 endmacro()
 
 # sample_dependent_option(name help default condition): a boolean setting
-# that can be ON only where condition holds. A value given, which stays in
-# the cache, is honoured, or where it asks for ON and condition does not
-# hold, configure stops and names the settings of condition. A value not
-# given is default where condition holds and OFF elsewhere, and configure
-# says so when it differs from default; it stays out of the cache, so that
-# it follows the other settings at every configure.
+# that can be ON only where condition holds. A value given is honoured, or
+# where it asks for ON and condition does not hold, configure stops and
+# names the settings of condition. With default ON, the setting follows the
+# others until it is given: the cache holds AUTO, which is ON where
+# condition holds and OFF elsewhere at every configure, and configure says
+# so when that is OFF. The help text that cmake -LH shows says what AUTO
+# means. With default OFF there is nothing to follow, and the cache holds
+# OFF until it is given.
 macro(sample_dependent_option name help default condition)
   string(REGEX REPLACE " +" ";" sample_condition_words "${condition}")
   if(${sample_condition_words})
@@ -60,20 +66,37 @@ macro(sample_dependent_option name help default condition)
   if(sample_setting_type STREQUAL "INTERNAL")
     unset(${name} CACHE)
   endif()
-  if(DEFINED CACHE{${name}})
-    sample_boolean(${name} "$CACHE{${name}}" "${name}")
+  if(${default})
+    set(sample_setting_help
+        "${help}: ON, OFF, or AUTO for ON where ${condition} and OFF elsewhere")
+    # An entry that -D made has no type and no help, and one that an
+    # earlier version made is BOOL: each takes this setting's.
+    set(${name} AUTO CACHE STRING "${sample_setting_help}")
+    set_property(CACHE ${name} PROPERTY TYPE STRING)
+    set_property(CACHE ${name} PROPERTY STRINGS AUTO ON OFF)
+  else()
+    set(sample_setting_help "${help}")
+    set(${name} OFF CACHE BOOL "${sample_setting_help}")
     set_property(CACHE ${name} PROPERTY TYPE BOOL)
-    set_property(CACHE ${name} PROPERTY HELPSTRING "${help}")
+  endif()
+  set_property(CACHE ${name} PROPERTY HELPSTRING "${sample_setting_help}")
+  string(TOUPPER "$CACHE{${name}}" sample_setting_value)
+  if(${default} AND sample_setting_value STREQUAL "AUTO")
+    if(sample_condition_holds)
+      set(${name} ON)
+    else()
+      set(${name} OFF)
+      message(STATUS "${name}: OFF, as ${sample_condition_values} (it needs ${condition})")
+    endif()
+  else()
+    if(${default})
+      sample_boolean(${name} "$CACHE{${name}}" "${name}" "AUTO or ")
+    else()
+      sample_boolean(${name} "$CACHE{${name}}" "${name}")
+    endif()
     if(${name} AND NOT sample_condition_holds)
       message(FATAL_ERROR "${name}=ON conflicts with ${sample_condition_values}: it needs "
                           "${condition}; configure with -D${name}=OFF or change those.")
-    endif()
-  elseif(sample_condition_holds)
-    set(${name} ${default})
-  else()
-    set(${name} OFF)
-    if(${default})
-      message(STATUS "${name}: OFF, as ${sample_condition_values} (it needs ${condition})")
     endif()
   endif()
 endmacro()
@@ -109,14 +132,13 @@ sample_dependent_option(SAMPLE_STATIC "Link sample as one static executable" ON
 # (rcrt1.o); OFF links it at a fixed address instead.
 sample_dependent_option(SAMPLE_STATIC_PIE "Make the static sample position-independent" ON
                         "SAMPLE_STATIC")
-# A program at a fixed address has no relative relocations to pack. A
-# dynamic program with packed relocations needs glibc 2.36 or later
-# (GLIBC_ABI_DT_RELR) where it runs, which dpkg-shlibdeps does not infer.
-# OFF for binutils before 2.38, glibc before 2.36, or a linker without
+# A program at a fixed address has no relative relocations to pack. OFF
+# for binutils before 2.38, glibc before 2.36, or a linker without
 # -z pack-relative-relocs; no probe runs then.
 sample_dependent_option(SAMPLE_PACK_RELOCATIONS
-                        "Pack relative relocations (-z pack-relative-relocs)" ON
-                        "NOT SAMPLE_STATIC OR SAMPLE_STATIC_PIE")
+                        "Pack relative relocations (-z pack-relative-relocs), with which a \
+dynamic sample needs glibc 2.36 or later (GLIBC_ABI_DT_RELR) where it runs, a need that \
+dpkg-shlibdeps does not infer" ON "NOT SAMPLE_STATIC OR SAMPLE_STATIC_PIE")
 # OFF on a processor for which no control-flow protection is known, as
 # on all but x86 and aarch64.
 sample_option(SAMPLE_CONTROL_FLOW_PROTECTION

@@ -17,6 +17,10 @@
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
+#   listing: every setting that cmake/Options.cmake declares, as the
+#     module itself is read, is listed by cmake -N -LH with its own help
+#     text, given or not, and a setting that follows others says in its
+#     help what its value AUTO does.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DCASE=... -P settings.cmake
 
@@ -61,11 +65,14 @@ function(expect_stop)
 endfunction()
 
 if(CASE STREQUAL "unknown-values")
-  set(boolean "must be a boolean \\(ON, TRUE, YES, 1 or OFF, FALSE, NO, 0\\), not \"maybe\"")
-  foreach(setting IN ITEMS SAMPLE_STATIC SAMPLE_STATIC_PIE SAMPLE_PACK_RELOCATIONS
-                           SAMPLE_CONTROL_FLOW_PROTECTION SAMPLE_DEBIAN_PACKAGE
+  set(boolean "a boolean \\(ON, TRUE, YES, 1 or OFF, FALSE, NO, 0\\), not \"maybe\"")
+  foreach(setting IN ITEMS SAMPLE_CONTROL_FLOW_PROTECTION SAMPLE_DEBIAN_PACKAGE
                            SAMPLE_BUILD_TESTS SAMPLE_SANITIZE SAMPLE_FUZZ SAMPLE_BREAKS)
-    expect_stop(SAYS "${setting} ${boolean}" WITH "-D${setting}=maybe")
+    expect_stop(SAYS "${setting} must be ${boolean}" WITH "-D${setting}=maybe")
+  endforeach()
+  # Those that follow others take AUTO too.
+  foreach(setting IN ITEMS SAMPLE_STATIC SAMPLE_STATIC_PIE SAMPLE_PACK_RELOCATIONS)
+    expect_stop(SAYS "${setting} must be AUTO or ${boolean}" WITH "-D${setting}=maybe")
   endforeach()
   expect_stop(SAYS "SAMPLE_FORTIFY_LEVEL must be one of 0, 1, 2, 3, not \"4\""
               WITH -DSAMPLE_FORTIFY_LEVEL=4)
@@ -175,9 +182,18 @@ elseif(CASE STREQUAL "conflicts")
     string(APPEND failed "\n  configure with SAMPLE_STATIC_PIE=OFF alone did not say that the "
            "relocations follow it:\n${out}")
   endif()
+  # It stays AUTO in the cache, and so follows again at the next configure.
   file(STRINGS "${WORK_DIR}/defaulted/CMakeCache.txt" cached REGEX "^SAMPLE_PACK_RELOCATIONS[:=]")
-  if(NOT cached STREQUAL "")
-    string(APPEND failed "\n  a value only defaulted stands in the cache: ${cached}")
+  if(NOT cached STREQUAL "SAMPLE_PACK_RELOCATIONS:STRING=AUTO")
+    string(APPEND failed "\n  a value only defaulted stands in the cache as another than AUTO: "
+           "${cached}")
+  endif()
+  run("configure the same tree again" "${WORK_DIR}" ${start} "${CMAKE_COMMAND}"
+      -S "${SOURCE_DIR}" -B "${WORK_DIR}/defaulted")
+  string(REGEX REPLACE "[ \n]+" " " folded "${out}")
+  if(NOT folded MATCHES "SAMPLE_PACK_RELOCATIONS: OFF, as SAMPLE_STATIC=ON, SAMPLE_STATIC_PIE=OFF")
+    string(APPEND failed "\n  configured again, the relocations no longer followed "
+           "SAMPLE_STATIC_PIE=OFF:\n${out}")
   endif()
   # A fortify level that a build type does not apply is said, given or not.
   run("configure None with SAMPLE_FORTIFY_LEVEL=2" "${WORK_DIR}" ${configure} -S "${SOURCE_DIR}"
@@ -226,9 +242,57 @@ elseif(CASE STREQUAL "probe-reruns")
       ${dynamic} -DSAMPLE_PACK_RELOCATIONS=ON)
   expect_stop(SAYS "cannot pack relative relocations .*configure with -DSAMPLE_PACK_RELOCATIONS=OFF"
               WITH ${dynamic} -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+elseif(CASE STREQUAL "listing")
+  # Each setting that the module declares, from its code: option(),
+  # sample_option(), sample_dependent_option() and set() of a cache entry.
+  file(READ "${SOURCE_DIR}/cmake/Options.cmake" module)
+  string(REGEX REPLACE "#[^\n]*" "" module "${module}")
+  set(name_pattern "[ \n]*[A-Z][A-Z0-9_]*")
+  set(options "option|sample_option|sample_dependent_option")
+  string(REGEX MATCHALL "(^|[^a-z_])(${options})\\(${name_pattern}" declarations "${module}")
+  string(REGEX MATCHALL "(^|[^a-z_])set\\(${name_pattern}[^)]*[ \n]CACHE[ \n]" sets "${module}")
+  list(APPEND declarations ${sets})
+  list(TRANSFORM declarations REPLACE "^[^(]*\\([ \n]*([A-Z][A-Z0-9_]*).*$" "\\1")
+  list(REMOVE_DUPLICATES declarations)
+  foreach(setting IN ITEMS SAMPLE_STATIC SAMPLE_FORTIFY_LEVEL CMAKE_BUILD_TYPE)
+    if(NOT setting IN_LIST declarations)
+      message(FATAL_ERROR "the settings of cmake/Options.cmake were misread: ${declarations}")
+    endif()
+  endforeach()
+  # A tree where one setting that others follow is given, one that follows
+  # is left ON and one OFF by what it follows, as every processor's
+  # toolchain can build it.
+  strictness(start)
+  toolchain_words(words)
+  run("configure with SAMPLE_STATIC_PIE=OFF alone" "${WORK_DIR}" ${start} ${callers_flags_unset}
+      "${CMAKE_COMMAND}" ${words} -S "${SOURCE_DIR}" -B "${build}"
+      "-DSAMPLE_CONTROL_FLOW_PROTECTION=${CONTROL_FLOW_PROTECTION}"
+      "-DSAMPLE_FORTIFY_LEVEL=${FORTIFY_LEVEL}" -DSAMPLE_STATIC_PIE=OFF)
+  run("cmake -N -LH" "${WORK_DIR}" "${CMAKE_COMMAND}" -N -LH "${build}")
+  set(listing "\n${out}")
+  foreach(setting IN LISTS declarations)
+    # The help's last line stands just above the entry; -D gives an entry
+    # that nothing declares a help of CMake's own.
+    if(NOT listing MATCHES "\n// ([^\n]*[^ \n][^\n]*)\n${setting}:[A-Z]+=([^\n]*)\n")
+      string(APPEND failed "\n  cmake -N -LH does not list ${setting} with a help text")
+      continue()
+    endif()
+    set(help "${CMAKE_MATCH_1}")
+    set(value "${CMAKE_MATCH_2}")
+    if(help MATCHES "^No help, variable specified on the command line")
+      string(APPEND failed "\n  cmake -N -LH lists ${setting} with CMake's help for what -D gave, "
+             "not its own")
+    elseif(value STREQUAL "AUTO" AND NOT help MATCHES "AUTO")
+      string(APPEND failed "\n  cmake -N -LH lists ${setting}=AUTO with a help that does not say "
+             "what AUTO does: ${help}")
+    endif()
+  endforeach()
+  if(failed)
+    string(APPEND failed "\n${out}")
+  endif()
 else()
-  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, conflicts or probe-reruns, "
-                      "not ${CASE}")
+  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, conflicts, probe-reruns or "
+                      "listing, not ${CASE}")
 endif()
 
 if(failed)
