@@ -1,10 +1,13 @@
 # Runs one entry of the break register, ENTRY, a file tests/breaks/NAME.break,
-# whose form CONTRIBUTING.md gives (The break register): its changes go onto
-# a clone of the tree as it stands, which is configured as a test tree
-# under SAMPLE_REQUIRE_ALL and built; every check that it names must then
-# fail, or with `Fails: build` the build must fail with its diagnostic. A
-# build that fails otherwise does not count, as an unrelated compile error
-# would hide whether the checks see the break.
+# whose form CONTRIBUTING.md gives (The break register), in a clone of the
+# tree as it stands, configured as a test tree under SAMPLE_REQUIRE_ALL.
+# Without the entry, the clone must build and every check that it names
+# pass, or a failure with it would show nothing: one that already fails (or
+# skips) is said to, and the entry fails. Then its changes go onto the
+# clone, which is built again, and every check that it names must fail, or
+# with `Fails: build` the build must fail with its diagnostic. A build that
+# fails otherwise does not count, as an unrelated compile error would hide
+# whether the checks see the break.
 #
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... [-DPROBE_ANSWERS=...] -P break_entry.cmake
 
@@ -43,13 +46,14 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 set(source "${WORK_DIR}/src")
 set(build "${WORK_DIR}/build")
 clone_tree(${commit} "${source}")
-break_entry_apply("${ENTRY}" "${source}" TRUE problems)
+break_entry_apply("${ENTRY}" "${source}" FALSE problems)
 if(NOT problems STREQUAL "")
   message(FATAL_ERROR "${name} no longer applies to the tree as it stands:${problems}")
 endif()
 # The entry's changes no longer apply to the tree that they made, which
 # the clone's own check of the register, run within a check that runs
-# the whole suite, would take for a stale entry.
+# the whole suite, would take for a stale entry; the tree without the
+# entry lacks it too, so that the two differ by its changes alone.
 file(REMOVE "${source}/tests/breaks/${name}")
 
 # Strict whatever the tree that runs the register, so that a check cannot
@@ -76,23 +80,117 @@ if(NOT preset STREQUAL "")
   if(build STREQUAL "")
     message(FATAL_ERROR "${name}: there is no preset ${preset} with a binaryDir")
   endif()
-  run("configuring the broken tree through ${preset}" "${source}"
-      ${start} "${CMAKE_COMMAND}" --preset "${preset}" -DSAMPLE_REQUIRE_ALL=ON ${launcher})
-elseif(processor STREQUAL "")
-  # Configured as the tree that runs the register is, the clone of an
-  # entry that changes no probe takes that tree's answers.
-  break_entry_probe_answers("${PROBE_ANSWERS}" answers)
-  inner_configure(configure)
-  run("configuring the broken tree" "${WORK_DIR}" ${start}
-      ${configure} ${answers} -S "${source}" -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher})
-else()
-  run("configuring the broken tree for ${processor}" "${source}"
-      ${start} "${CMAKE_COMMAND}" --preset "test-${processor}" -B "${build}"
-      -DSAMPLE_REQUIRE_ALL=ON ${launcher})
 endif()
-execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2 ${targets}
-                WORKING_DIRECTORY "${WORK_DIR}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+
+# configure_clone(what answers [word...]): configures the clone as the
+# entry asks, with the words given: through its preset, for its processor,
+# or as the tree that runs the register is, then with the probe answers of
+# the file answers, where it is not empty.
+function(configure_clone what answers)
+  if(NOT preset STREQUAL "")
+    run("configuring ${what} through ${preset}" "${source}" ${start} "${CMAKE_COMMAND}"
+        --preset "${preset}" -DSAMPLE_REQUIRE_ALL=ON ${launcher} ${ARGN})
+  elseif(processor STREQUAL "")
+    set(words "")
+    if(NOT answers STREQUAL "")
+      set(words -C "${answers}")
+    endif()
+    inner_configure(command)
+    run("configuring ${what}" "${WORK_DIR}" ${start} ${command} ${words} -S "${source}"
+        -B "${build}" -DSAMPLE_BUILD_TESTS=ON ${launcher} ${ARGN})
+  else()
+    run("configuring ${what} for ${processor}" "${source}" ${start} "${CMAKE_COMMAND}"
+        --preset "test-${processor}" -B "${build}" -DSAMPLE_REQUIRE_ALL=ON ${launcher} ${ARGN})
+  endif()
+endfunction()
+
+# build_clone(): builds what the entry needs in the clone, leaving the
+# status in `result` and what it printed in `output`.
+macro(build_clone)
+  execute_process(COMMAND ${start} "${CMAKE_COMMAND}" --build "${build}" --parallel 2 ${targets}
+                  WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+endmacro()
+
+# run_named(): runs the checks of the clone that the entry names, and
+# leaves their names in `named`, those that failed or skipped in `failed`,
+# and what CTest printed in `output`. A parameterized GoogleTest case shows
+# its parameter after its name, which REGEX is not matched against.
+macro(run_named)
+  run("listing the checks" "${build}" "${CMAKE_CTEST_COMMAND}" -N)
+  string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" listing "${out}")
+  set(named "")
+  set(numbers "")
+  foreach(line IN LISTS listing)
+    string(REGEX REPLACE "^Test +#([0-9]+): ([^ ]+).*$" "\\1;\\2" number_and_check "${line}")
+    list(GET number_and_check 0 number)
+    list(GET number_and_check 1 check)
+    if(check MATCHES "${fails}")
+      list(APPEND named "${check}")
+      string(APPEND numbers ",${number}")
+    endif()
+  endforeach()
+  if(NOT named)
+    message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
+  endif()
+  # The run without the entry left its failures in the log.
+  file(REMOVE "${build}/Testing/Temporary/LastTestsFailed.log")
+  execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" -I "0,0,0${numbers}" --parallel 2
+                          --output-on-failure
+                  WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(failed "")
+  if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
+    file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
+    list(TRANSFORM failed REPLACE "^[0-9]+:([^ ]+).*$" "\\1")
+  endif()
+  # The run is strict, where a skip is a failure (Skips.NoneInThisStrictRun
+  # fails on it), though CTest lists it apart.
+  string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+[^\n]*\\(Skipped\\)" skipped "${output}")
+  foreach(line IN LISTS skipped)
+    string(REGEX REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1" check "${line}")
+    list(APPEND failed "${check}")
+  endforeach()
+endmacro()
+
+# Without the entry. The tree is the one that runs the register, so its
+# probe answers hold.
+configure_clone("the tree without the entry" "${PROBE_ANSWERS}")
+build_clone()
+if(NOT result EQUAL 0)
+  if(fails STREQUAL "build")
+    message(FATAL_ERROR "${name}: the build already fails without the entry, so its failure "
+                        "cannot show the break:\n${output}")
+  endif()
+  message(FATAL_ERROR "${name}: the tree does not build without the entry, so no check can "
+                      "pass there:\n${output}")
+endif()
+if(NOT fails STREQUAL "build")
+  run_named()
+  set(already "")
+  foreach(check IN LISTS named)
+    if(check IN_LIST failed)
+      string(APPEND already "\n  ${check} already fails without the entry")
+    endif()
+  endforeach()
+  if(NOT already STREQUAL "")
+    message(FATAL_ERROR "${name} holds nothing, as checks that it names fail on the tree "
+                        "without it, where they must pass:${already}\n${output}")
+  endif()
+endif()
+
+# With the entry, in the same tree, which builds again only what it
+# changes. A tree whose entry changes a probe is configured afresh, as its
+# cached answers would stand for the probes as they were
+# (break_entry_changes_probes()); one whose entry changes none is
+# configured again on the answers that it has.
+break_entry_apply("${ENTRY}" "${source}" TRUE problems)
+break_entry_changes_probes(changes_probes)
+if(changes_probes)
+  configure_clone("the broken tree" "" --fresh)
+else()
+  configure_clone("the broken tree" "")
+endif()
+build_clone()
 
 if(fails STREQUAL "build")
   if(result EQUAL 0)
@@ -110,40 +208,7 @@ if(NOT result EQUAL 0)
                       "break:\n${output}")
 endif()
 
-# A parameterized GoogleTest case shows its parameter after its name,
-# which REGEX is not matched against.
-run("listing the checks" "${build}" "${CMAKE_CTEST_COMMAND}" -N)
-string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" listing "${out}")
-set(named "")
-set(numbers "")
-foreach(line IN LISTS listing)
-  string(REGEX REPLACE "^Test +#([0-9]+): ([^ ]+).*$" "\\1;\\2" number_and_check "${line}")
-  list(GET number_and_check 0 number)
-  list(GET number_and_check 1 check)
-  if(check MATCHES "${fails}")
-    list(APPEND named "${check}")
-    string(APPEND numbers ",${number}")
-  endif()
-endforeach()
-if(NOT named)
-  message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
-endif()
-
-execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" -I "0,0,0${numbers}" --parallel 2
-                        --output-on-failure
-                WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
-set(failed "")
-if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
-  file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
-  list(TRANSFORM failed REPLACE "^[0-9]+:([^ ]+).*$" "\\1")
-endif()
-# The run is strict, where a skip is a failure (Skips.NoneInThisStrictRun
-# fails on it), though CTest lists it apart.
-string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+[^\n]*\\(Skipped\\)" skipped "${output}")
-foreach(line IN LISTS skipped)
-  string(REGEX REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1" check "${line}")
-  list(APPEND failed "${check}")
-endforeach()
+run_named()
 set(unnoticed "")
 foreach(check IN LISTS named)
   if(NOT check IN_LIST failed)

@@ -226,28 +226,23 @@ function(break_fails_alternatives regex var)
   set(${var} "${result}" PARENT_SCOPE)
 endfunction()
 
-# break_entry_probe_answers(answers var): in var, the words that give the
-# clone of the entry read by break_entry_read() the probe answers in the
-# file answers, of the tree that runs the register: -C and the file, where
-# the entry leaves alone every file that holds a probe or what reaches
-# one (the build's modules in cmake/, its CMakeLists.txt files at the top
-# and in fuzz/, and the presets), and nothing otherwise, or where answers
-# is empty. Each answer is cached under a digest of the toolchain and the
-# flags that reach it, so another toolchain finds none of its own and
-# probes, but the digest does not hold the probe's own text, which only
-# these files can change.
-function(break_entry_probe_answers answers var)
-  set(words "")
-  if(NOT answers STREQUAL "")
-    set(words -C "${answers}")
-  endif()
+# break_entry_changes_probes(var): in var, TRUE where the entry read by
+# break_entry_read() changes a file that holds a probe or what reaches one
+# (the build's modules in cmake/, its CMakeLists.txt files at the top and
+# in fuzz/, and the presets), and FALSE where it leaves them all alone.
+# Each answer is cached under a digest of the toolchain and the flags that
+# reach it, so another toolchain finds none of its own and probes, but the
+# digest does not hold the probe's own text, which only these files can
+# change: a tree configured before such a change takes its old answers.
+function(break_entry_changes_probes var)
+  set(changes FALSE)
   math(EXPR last "${break_changes} - 1")
   foreach(index RANGE ${last})
     set(path "${break_file_${index}}")
     if(path MATCHES "^cmake/" OR path MATCHES "^(fuzz/)?CMakeLists\\.txt$"
        OR path STREQUAL "CMakePresets.json")
-      set(words "")
+      set(changes TRUE)
     endif()
   endforeach()
-  set(${var} "${words}" PARENT_SCOPE)
+  set(${var} ${changes} PARENT_SCOPE)
 endfunction()

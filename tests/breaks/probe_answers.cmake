@@ -1,8 +1,8 @@
-# Shows which entries of the break register take the probe answers of the
-# tree that runs the register (break_entry.cmake): each that changes no
-# file holding a probe or what reaches one, and no other, and none where
-# the register's tree gives none. A made-up entry stands for each kind of
-# file, and one for an entry that changes two.
+# Shows which entries of the break register keep, once applied, the probe
+# answers of the tree without them (break_entry.cmake): each that changes
+# no file holding a probe or what reaches one, and no other, whose clone
+# is configured afresh after its change. A made-up entry stands for each
+# kind of file, and one for an entry that changes two.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P probe_answers.cmake
 
@@ -31,33 +31,22 @@ foreach(case IN ITEMS "sample.cpp=TRUE" "README.md=TRUE" "tests/CMakeLists.txt=T
   file(WRITE "${entry}" "${text}")
   math(EXPR index "${index} + 1")
   break_entry_read("${entry}")
-  set(answers "${WORK_DIR}/answers.cmake")
-  break_entry_probe_answers("${answers}" words)
-  set(unchanged FALSE)
-  if(words STREQUAL "-C;${answers}")
-    set(unchanged TRUE)
-  elseif(NOT words STREQUAL "")
-    list(JOIN paths " and " paths)
-    string(APPEND failed "\n  an entry that changes ${paths} is given \"${words}\"")
-    continue()
+  break_entry_changes_probes(changes)
+  set(kept TRUE)
+  if(changes)
+    set(kept FALSE)
   endif()
-  if(NOT unchanged STREQUAL expected)
+  if(NOT kept STREQUAL expected)
     list(JOIN paths " and " paths)
     if(expected)
-      string(APPEND failed "\n  an entry that changes ${paths} takes no probe answers")
+      string(APPEND failed "\n  an entry that changes ${paths} is configured afresh")
     else()
-      string(APPEND failed "\n  an entry that changes ${paths} takes the probe answers")
+      string(APPEND failed "\n  an entry that changes ${paths} keeps the probe answers")
     endif()
   endif()
 endforeach()
-# A register tree that gives no answers gives none to any clone.
-break_entry_read("${WORK_DIR}/made-up-0.break")
-break_entry_probe_answers("" words)
-if(NOT words STREQUAL "")
-  string(APPEND failed "\n  without answers, an entry that changes sample.cpp is given \"${words}\"")
-endif()
 if(failed)
-  message(FATAL_ERROR "The probe answers go where a probe may have changed, or not where "
+  message(FATAL_ERROR "The probe answers stay where a probe may have changed, or go where "
                       "none can have:${failed}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
