@@ -9,11 +9,17 @@
 # fails otherwise does not count, as an unrelated compile error would hide
 # whether the checks see the break.
 #
-# cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... [-DPROBE_ANSWERS=...] -P break_entry.cmake
+# What the tree without the entry shows is the same for every entry that
+# names the same checks and builds and configures its clone alike, so the
+# first of them in a run of the register records it in the folder RECORDS,
+# and the others of that run read the record, once it is made.
+#
+# cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -DRECORDS=... [-DPROBE_ANSWERS=...]
+#       -P break_entry.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
-require(ENTRY WORK_DIR)
+require(ENTRY WORK_DIR RECORDS)
 get_filename_component(name "${ENTRY}" NAME)
 
 break_entry_read("${ENTRY}")
@@ -50,12 +56,6 @@ break_entry_apply("${ENTRY}" "${source}" FALSE problems)
 if(NOT problems STREQUAL "")
   message(FATAL_ERROR "${name} no longer applies to the tree as it stands:${problems}")
 endif()
-# The entry's changes no longer apply to the tree that they made, which
-# the clone's own check of the register, run within a check that runs
-# the whole suite, would take for a stale entry; the tree without the
-# entry lacks it too, so that the two differ by its changes alone.
-file(REMOVE "${source}/tests/breaks/${name}")
-
 # Strict whatever the tree that runs the register, so that a check cannot
 # pass by skipping.
 set(REQUIRE_ALL ON)
@@ -152,45 +152,125 @@ macro(run_named)
   endforeach()
 endmacro()
 
-# Without the entry. The tree is the one that runs the register, so its
-# probe answers hold.
-configure_clone("the tree without the entry" "${PROBE_ANSWERS}")
-build_clone()
-if(NOT result EQUAL 0)
-  if(fails STREQUAL "build")
-    message(FATAL_ERROR "${name}: the build already fails without the entry, so its failure "
-                        "cannot show the break:\n${output}")
+# Without the entry, unless an entry like this one has recorded what that
+# tree shows in this run: its record is named for the tree, how the clone
+# is configured and built, the checks named, and the run, so that a later
+# run finds the machine as it is then. The run is the process that started
+# this script, CTest's for the register, with the time when it started,
+# which tells it from an earlier process of the same number. The tree is
+# the one that runs the register, so its probe answers hold.
+run("reading the tree of ${commit}" "${SOURCE_DIR}" "${GIT}" rev-parse "${commit}^{tree}")
+string(STRIP "${out}" tree)
+file(READ "/proc/self/stat" stat)
+string(REGEX REPLACE "^.*\\) " "" stat "${stat}")
+string(REPLACE " " ";" stat "${stat}")
+list(GET stat 1 parent)
+file(READ "/proc/${parent}/stat" stat)
+string(REGEX REPLACE "^.*\\) " "" stat "${stat}")
+string(REPLACE " " ";" stat "${stat}")
+list(GET stat 19 started)
+string(CONCAT identity "${parent} ${started}\n${tree}\n${preset}\n${processor}\n${targets}\n"
+       "${fails}\n${PROBE_ANSWERS}")
+string(SHA256 key "${identity}")
+set(record "${RECORDS}/${key}.cmake")
+
+# record_without(source build): configures and builds the clone without
+# the entry, in source and build, runs the checks named there and records
+# what they showed.
+function(record_without source build)
+  configure_clone("the tree without the entry" "${PROBE_ANSWERS}")
+  build_clone()
+  set(named "")
+  set(failed "")
+  if(result EQUAL 0 AND NOT fails STREQUAL "build")
+    run_named()
   endif()
-  message(FATAL_ERROR "${name}: the tree does not build without the entry, so no check can "
-                      "pass there:\n${output}")
-endif()
-if(NOT fails STREQUAL "build")
-  run_named()
-  set(already "")
-  foreach(check IN LISTS named)
-    if(check IN_LIST failed)
-      string(APPEND already "\n  ${check} already fails without the entry")
+  file(WRITE "${record}.new" "set(without_result [=[${result}]=])\n"
+       "set(without_named [=[${named}]=])\nset(without_failed [=[${failed}]=])\n"
+       "set(without_output [=====[${output}]=====])\n")
+  file(RENAME "${record}.new" "${record}")
+endfunction()
+
+# without_verdict(): reads the record, and stops where the tree without
+# the entry does not build, or a check named fails or skips there.
+macro(without_verdict)
+  include("${record}")
+  if(NOT without_result EQUAL 0)
+    if(fails STREQUAL "build")
+      message(FATAL_ERROR "${name}: the build already fails without the entry, so its failure "
+                          "cannot show the break:\n${without_output}")
     endif()
-  endforeach()
-  if(NOT already STREQUAL "")
-    message(FATAL_ERROR "${name} holds nothing, as checks that it names fail on the tree "
-                        "without it, where they must pass:${already}\n${output}")
+    message(FATAL_ERROR "${name}: the tree does not build without the entry, so no check can "
+                        "pass there:\n${without_output}")
   endif()
+  if(NOT fails STREQUAL "build")
+    set(already "")
+    foreach(check IN LISTS without_named)
+      if(check IN_LIST without_failed)
+        string(APPEND already "\n  ${check} already fails without the entry")
+      endif()
+    endforeach()
+    if(NOT already STREQUAL "")
+      message(FATAL_ERROR "${name} holds nothing, as checks that it names fail on the tree "
+                          "without it, where they must pass:${already}\n${without_output}")
+    endif()
+  endif()
+endmacro()
+
+# An entry that finds the record being made goes on with its broken tree
+# meanwhile, and reads the record at the end.
+file(MAKE_DIRECTORY "${RECORDS}")
+file(LOCK "${record}.lock" GUARD PROCESS TIMEOUT 0 RESULT_VARIABLE busy)
+set(built_without FALSE)
+if(busy STREQUAL "0")
+  if(NOT EXISTS "${record}")
+    record_without("${source}" "${build}")
+    set(built_without TRUE)
+  endif()
+  file(LOCK "${record}.lock" RELEASE)
+  without_verdict()
 endif()
 
-# With the entry, in the same tree, which builds again only what it
-# changes. A tree whose entry changes a probe is configured afresh, as its
-# cached answers would stand for the probes as they were
-# (break_entry_changes_probes()); one whose entry changes none is
-# configured again on the answers that it has.
+# With the entry. The entry's changes no longer apply to the tree that they
+# made, which the clone's own check of the register, run within a check
+# that runs the whole suite, would take for a stale entry, so it goes too.
+# Where the tree without it was built here, the broken tree is that tree
+# again, which builds only what the entry changes, configured again on the
+# answers that it has; but where the entry changes a probe, whose cached
+# answer would stand for the probe as it was (break_entry_changes_probes()),
+# or where the tree was not built here, it is configured and built from
+# nothing.
 break_entry_apply("${ENTRY}" "${source}" TRUE problems)
+file(REMOVE "${source}/tests/breaks/${name}")
 break_entry_changes_probes(changes_probes)
-if(changes_probes)
-  configure_clone("the broken tree" "" --fresh)
-else()
+if(built_without AND NOT changes_probes)
   configure_clone("the broken tree" "")
+else()
+  file(REMOVE_RECURSE "${build}")
+  if(changes_probes)
+    configure_clone("the broken tree" "")
+  else()
+    configure_clone("the broken tree" "${PROBE_ANSWERS}")
+  endif()
 endif()
 build_clone()
+
+if(NOT busy STREQUAL "0")
+  file(LOCK "${record}.lock" GUARD PROCESS)
+  # The entry that was making the record stopped first: this one makes it
+  # in a clone of its own.
+  if(NOT EXISTS "${record}")
+    set(without "${WORK_DIR}/without")
+    clone_tree(${commit} "${without}")
+    string(REPLACE "${source}/" "${without}/" without_build "${build}")
+    if(without_build STREQUAL build)
+      set(without_build "${WORK_DIR}/without-build")
+    endif()
+    record_without("${without}" "${without_build}")
+  endif()
+  file(LOCK "${record}.lock" RELEASE)
+  without_verdict()
+endif()
 
 if(fails STREQUAL "build")
   if(result EQUAL 0)

@@ -42,7 +42,7 @@ function(entry header strict expected)
   file(WRITE "${WORK_DIR}/facts.cmake" "include(\"${FACTS}\")\nset(REQUIRE_ALL ${strict})\n")
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${WORK_DIR}/empty"
                           "${CMAKE_COMMAND}" "-DFACTS=${WORK_DIR}/facts.cmake" "-DENTRY=${file}"
-                          "-DWORK_DIR=${WORK_DIR}/entry"
+                          "-DWORK_DIR=${WORK_DIR}/entry" "-DRECORDS=${WORK_DIR}/records"
                           -P "${CMAKE_CURRENT_LIST_DIR}/break_entry.cmake"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   # Its skip, shown below, would make CTest count this test's failure as one.

@@ -1,17 +1,22 @@
 # Runs made-up entries of the register (break_entry.cmake) on a tiny tree
 # of its own, a git checkout whose checks and targets pass or fail as a
-# file of it, state.txt, says, or whatever it says. Each entry changes that
-# file from "sound" to "broken"; what it names decides its verdict:
+# file of it, state.txt, says, or whatever it says. Each entry changes
+# "sound" to "broken" in that file, or in a module of the tree's cmake/;
+# what it names decides its verdict:
 #
 #   a check that passes without the entry and fails with it: it holds;
 #   a check that fails, or skips, without the entry: it fails, and says
 #     that the check already fails without the entry;
 #   a check that passes with it too: it fails, unnoticed;
 #   a build that fails with it alone: it holds;
-#   a build that fails without it: it fails, and says so.
-#
-# And an entry that changes the answer of a probe, which a module of
-# cmake/ caches, holds: the tree is configured afresh after the change.
+#   a build that fails without it: it fails, and says so;
+#   a check of a probe's answer, which the module caches, that the entry
+#     changes: it holds, as the broken tree is configured from nothing;
+#   a check that failed for want of a tool, once the tool is installed:
+#     in the same run it reads what the tree without it showed, and still
+#     fails, where in a later run it looks again, and holds;
+#   two entries at once whose check already fails: both say so, the one
+#     that went on with its broken tree while the other recorded too.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_entry_verdicts.cmake
 
@@ -30,6 +35,9 @@ file(WRITE "${tree}/state.cmake" [[
 file(READ "${STATE}" state)
 if(state MATCHES "broken")
   message(FATAL_ERROR "the state is broken")
+endif()
+if(DEFINED TOOL AND NOT EXISTS "${TOOL}")
+  message(FATAL_ERROR "the tool is missing")
 endif()
 ]])
 file(WRITE "${tree}/broken.txt" "broken\n")
@@ -57,6 +65,9 @@ add_custom_target(never_builds
                   COMMAND "${CMAKE_COMMAND}" "-DSTATE=${CMAKE_CURRENT_SOURCE_DIR}/broken.txt"
                           ${script})
 ]])
+# The tool stands outside the tree, as an installed one does.
+file(APPEND "${tree}/CMakeLists.txt" "add_test(NAME MadeUp.FindsTheTool\n"
+     "         COMMAND \"\${CMAKE_COMMAND}\" \"-DTOOL=${WORK_DIR}/tool\" \${state})\n")
 run("git init" "${tree}" "${GIT}" init --quiet)
 run("git add" "${tree}" "${GIT}" add .)
 run("git commit" "${tree}" "${CMAKE_COMMAND}" -E env
@@ -69,14 +80,20 @@ file(WRITE "${facts}" "include(\"${FACTS}\")\nset(SOURCE_DIR \"${tree}\")\n"
      "set(TOOLCHAIN_FILE \"\")\nset(CROSS_TRIPLET \"\")\nset(CROSS_PROCESSOR \"\")\n")
 
 set(failed "")
-# entry(header path expected): runs an entry with the header that changes
-# "sound" in the file path to "broken", and expects it to hold where
-# expected is empty, and otherwise to fail with words that match expected.
+# entry(header path expected [LATER_RUN]): runs an entry with the header
+# that changes "sound" in the file path to "broken", and expects it to hold
+# where expected is empty, and otherwise to fail with words that match
+# expected. With LATER_RUN, it runs as part of a run of the register of its
+# own, from another process than this script.
 function(entry header path expected)
   set(file "${WORK_DIR}/made-up.break")
   file(WRITE "${file}" "A made-up entry.\n${header}\n\nChange: ${path}\nsound\nTo:\nbroken\n")
-  execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts}" "-DENTRY=${file}"
-                          "-DWORK_DIR=${WORK_DIR}/entry"
+  set(later "")
+  if("LATER_RUN" IN_LIST ARGN)
+    set(later "${CMAKE_COMMAND}" -E env)
+  endif()
+  execute_process(COMMAND ${later} "${CMAKE_COMMAND}" "-DFACTS=${facts}" "-DENTRY=${file}"
+                          "-DWORK_DIR=${WORK_DIR}/entry" "-DRECORDS=${WORK_DIR}/records"
                           -P "${CMAKE_CURRENT_LIST_DIR}/break_entry.cmake"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX REPLACE "[ \n]+" " " folded "${output}")
@@ -103,6 +120,29 @@ entry("Fails: build\nDiagnostic: the state is broken\nBuild: reads_the_state" st
 entry("Fails: build\nDiagnostic: the state is broken\nBuild: never_builds" state.txt
       "the build already fails without the entry")
 entry("Fails: ^MadeUp\\.ReadsTheAnswer$" cmake/Probe.cmake "")
+entry("Fails: ^MadeUp\\.FindsTheTool$" state.txt
+      "MadeUp\\.FindsTheTool already fails without the entry")
+file(WRITE "${WORK_DIR}/tool" "")
+entry("Fails: ^MadeUp\\.FindsTheTool$" state.txt
+      "MadeUp\\.FindsTheTool already fails without the entry")
+entry("Fails: ^MadeUp\\.FindsTheTool$" state.txt "" LATER_RUN)
+# Two at once, in clones of their own, from processes of this run.
+foreach(at_once IN ITEMS first second)
+  file(WRITE "${WORK_DIR}/${at_once}.break"
+       "A made-up entry.\nFails: ^MadeUp\\.AlwaysFails$\n\nChange: state.txt\nsound\nTo:\nbroken\n")
+  set(${at_once} "${CMAKE_COMMAND}" "-DFACTS=${facts}" "-DENTRY=${WORK_DIR}/${at_once}.break"
+      "-DWORK_DIR=${WORK_DIR}/${at_once}" "-DRECORDS=${WORK_DIR}/records-at-once"
+      -P "${CMAKE_CURRENT_LIST_DIR}/break_entry.cmake")
+endforeach()
+# Two commands of one call run at once, both children of this process,
+# which their standard error reaches together.
+execute_process(COMMAND ${first} COMMAND ${second} RESULTS_VARIABLE results ERROR_VARIABLE output)
+string(REGEX MATCHALL "MadeUp\\.AlwaysFails already fails without the entry" said "${output}")
+list(LENGTH said count)
+if(NOT results MATCHES "^[1-9][0-9]*;[1-9][0-9]*$" OR NOT count EQUAL 2)
+  string(APPEND failed "\n  of two entries at once that name a check that already fails, not "
+         "both said so (${results}):\n${output}")
+endif()
 if(failed)
   message(FATAL_ERROR "An entry's verdict does not follow from its checks with and without "
                       "it:${failed}")
