@@ -22,10 +22,7 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-find_program(GIT git)
-if(NOT GIT)
-  skip("git is missing, and the register runs its entries in clones")
-endif()
+require_program(GIT git git ", and the register runs its entries in clones")
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(tree "${WORK_DIR}/tree")
 file(MAKE_DIRECTORY "${tree}")
