@@ -133,6 +133,20 @@ macro(run_named)
   if(NOT named)
     message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
   endif()
+  # A strict run of a check that needs root, as its registration says,
+  # fails for any other user, whatever the entry does.
+  root_user(root)
+  if(NOT root)
+    run("listing the checks that need root" "${build}" "${CMAKE_CTEST_COMMAND}" -N
+        -L "^needs-root$")
+    foreach(check IN LISTS named)
+      string(REPLACE "." "\\." check_pattern "${check}")
+      if(out MATCHES "Test +#[0-9]+: ${check_pattern}( |\n)")
+        message(FATAL_ERROR "${name}: ${check} needs root, its registration says, and this "
+                            "user is not root, as the register's user must be for this entry")
+      endif()
+    endforeach()
+  endif()
   # The run without the entry left its failures in the log.
   file(REMOVE "${build}/Testing/Temporary/LastTestsFailed.log")
   execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" -I "0,0,0${numbers}" --parallel 2
