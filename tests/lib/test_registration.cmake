@@ -298,8 +298,14 @@ function(add_test_program name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE test_support)
   target_compile_definitions(${name} PRIVATE "SAMPLE_NEEDS=\"${needs_given}\"")
-  gtest_discover_tests(${name} PROPERTIES LABELS "${label};${need_labels}"
-                       ${strict_run_properties})
+  gtest_discover_tests(${name} TEST_LIST ${name}_cases PROPERTIES ${strict_run_properties})
+  # The discovery passes its properties on as words, which would split a
+  # list of labels: CTest gives the cases theirs after it has read them.
+  set(labels ${label} ${need_labels})
+  set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${labels_file}" "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} "
+       "PROPERTIES LABELS [==[${labels}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 
 set(emulator_words ${emulator})
