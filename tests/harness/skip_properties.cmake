@@ -11,7 +11,8 @@
 # lenient tree, none of the tests that mean something in a strict one only,
 # which would only skip there, and a strict one all; and a strict tree
 # whose settings leave out a test that it could run must fail its last
-# check.
+# check. A lenient tree says at configure what it leaves out of a strict
+# one's tests, and its run lists each skip with its need and its reason.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P skip_properties.cmake
 
@@ -108,7 +109,40 @@ toolchain_options(options)
 run("configuring a tree with SAMPLE_REQUIRE_ALL=${other_strictness}" "${WORK_DIR}"
     "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${other_strictness}" "${CMAKE_COMMAND}"
     ${options} -S "${SOURCE_DIR}" -B "${WORK_DIR}/other" -DSAMPLE_BUILD_TESTS=ON)
+set(lenient_configure "${out}")
 check_tree("${WORK_DIR}/other" ${other_strictness} TRUE)
+# A lenient tree, where a test may skip: this one's own would share this
+# run's record of skips, so the other, or one of its own.
+if(other_strictness)
+  run("configuring a lenient tree" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
+      SAMPLE_REQUIRE_ALL=OFF "${CMAKE_COMMAND}" ${options} -S "${SOURCE_DIR}"
+      -B "${WORK_DIR}/lenient" -DSAMPLE_BUILD_TESTS=ON)
+  set(lenient_configure "${out}")
+  set(lenient "${WORK_DIR}/lenient")
+else()
+  set(lenient "${WORK_DIR}/other")
+endif()
+# Its configure says what it leaves out of a strict tree's tests, as an
+# emulated tree says it among what it leaves out.
+string(REGEX REPLACE "[ \n]+" " " folded "${lenient_configure}")
+if(NOT folded MATCHES "[Ll]eft out[^:]*: [^\n]*the tests of a strict tree's skips \\(StrictTests\\.\\*\\)")
+  string(APPEND failed "\n  the configure of the lenient ${lenient} does not say that it leaves "
+         "out the tests of a strict tree's skips:\n${lenient_configure}")
+endif()
+# Its run lists each skip with the need and the reason that the test
+# gave: here a translated-locale test told that no fr_FR.UTF-8 is there.
+file(MAKE_DIRECTORY "${WORK_DIR}/no-locale-bin")
+file(WRITE "${WORK_DIR}/no-locale-bin/locale" "#!/bin/sh\nprintf 'C\\nPOSIX\\n'\n")
+file(CHMOD "${WORK_DIR}/no-locale-bin/locale" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${WORK_DIR}/no-locale-bin:$ENV{PATH}"
+                        "${CMAKE_CTEST_COMMAND}" -R "^Locale\\.ScriptsReadTheToolsUnderATranslatedLocale$"
+                WORKING_DIRECTORY "${lenient}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+if(NOT result EQUAL 0 OR NOT folded MATCHES "Skipped Locale\\.ScriptsReadTheToolsUnderATranslatedLocale \\(locales-all\\): the locale fr_FR\\.UTF-8 is not installed")
+  string(APPEND failed "\n  a lenient run does not list the skip of a test with its need and "
+         "its reason (${result}):\n${output}")
+endif()
 # What only a strict tree means something in would only skip in a lenient
 # one, which registers none of it, and a strict tree registers all of it:
 # its checks in this tree, which is built, and its test programs in the
@@ -151,6 +185,6 @@ if(result EQUAL 0 OR NOT folded MATCHES "leave out .*Release\\.DebianPackageHold
          "though the package's test is left out (${result}):\n${output}")
 endif()
 if(failed)
-  message(FATAL_ERROR "A skip of these tests would count as a pass:${failed}")
+  message(FATAL_ERROR "Skips would count as passes, or go unsaid:${failed}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
