@@ -12,6 +12,13 @@
 # its folder; one that its package lists but that is gone, to install
 # again; and one that its installed package does not hold, misnamed here.
 #
+# Every package that a stop names must hold the program that it is named
+# for: each program is left out alone, and the package named for it is
+# Debian's for the made-up triplet, whose ABI suffix a package name must
+# keep, and for a preset's, the one that dpkg-query finds holding the
+# installed program, or where it is not installed, one that apt-cache
+# knows.
+#
 # cmake -DFACTS=... -DWORK_DIR=... -P cross_toolchains.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
@@ -20,6 +27,60 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 preset_names("${SOURCE_DIR}" configurePresets names)
 set(failed "")
 set(presets_failed "")
+
+# advice(toolchain triplet processor var): in var, program=package for
+# each program that the toolchain file looks for, as its stop names them
+# when that program alone is missing; a stop that names more, or another,
+# goes into failed.
+function(advice toolchain triplet processor var)
+  set(folder "${WORK_DIR}/advice/${triplet}")
+  set(command "${CMAKE_COMMAND}" "-DSAMPLE_CROSS_TRIPLET=${triplet}"
+              "-DSAMPLE_CROSS_PROCESSOR=${processor}" -P "${toolchain}")
+  set(stop "needs what is missing here: ([^()]*) \\(on Debian: apt-get install ([^()]*)\\)")
+  file(MAKE_DIRECTORY "${folder}/none")
+  # The PATH of this script, which its runs take, is the case's folder alone
+  # until the function returns.
+  set(path "$ENV{PATH}")
+  set(ENV{PATH} "${folder}/none")
+  execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+  if(NOT folded MATCHES "${stop}")
+    set(ENV{PATH} "${path}")
+    set(failed "${failed}\n  without its programs, the toolchain of ${triplet} does not say "
+               "which to install: ${folded}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REPLACE ", " ";" programs "${CMAKE_MATCH_1}")
+  set(pairs "")
+  foreach(program IN LISTS programs)
+    file(MAKE_DIRECTORY "${folder}/${program}")
+    foreach(other IN LISTS programs)
+      if(NOT other STREQUAL program)
+        file(WRITE "${folder}/${program}/${other}" "#!/bin/sh\n")
+        file(CHMOD "${folder}/${program}/${other}" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+      endif()
+    endforeach()
+    set(ENV{PATH} "${folder}/${program}")
+    execute_process(COMMAND ${command} OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+    set(named "")
+    set(package "")
+    if(folded MATCHES "${stop}")
+      set(named "${CMAKE_MATCH_1}")
+      set(package "${CMAKE_MATCH_2}")
+    endif()
+    if(NOT named STREQUAL program OR package STREQUAL "" OR package MATCHES " ")
+      set(failed "${failed}\n  with only ${program} missing, the toolchain of ${triplet} does "
+                 "not name it and one package: ${folded}")
+      continue()
+    endif()
+    list(APPEND pairs "${program}=${package}")
+  endforeach()
+  set(ENV{PATH} "${path}")
+  set(failed "${failed}" PARENT_SCOPE)
+  set(${var} "${pairs}" PARENT_SCOPE)
+endfunction()
+set(preset_advice "")
 set(crossed 0)
 set(seen "")
 set(toolchain "")
@@ -46,6 +107,8 @@ foreach(preset IN LISTS names)
      AND NOT folded MATCHES "needs what is missing here: |installed but not on the PATH: ")
     string(APPEND presets_failed "\n  ${preset} (${result}): ${folded}")
   endif()
+  advice("${toolchain}" "${triplet}" "${processor}" pairs)
+  list(APPEND preset_advice ${pairs})
 endforeach()
 if(crossed EQUAL 0)
   message(FATAL_ERROR "no configure preset names a toolchain file and a triplet; the presets "
@@ -56,7 +119,7 @@ endif()
 # toolchain file says for the made-up triplet, run with only the case's
 # folder on the PATH, where a dpkg-query gives every package the status,
 # or knows none where it is empty, and lists the file listed as its own.
-set(triplet sample0-linux-gnu)
+set(triplet sample0-linux-gnuabi0)
 function(made_up case status listed var)
   set(folder "${WORK_DIR}/${case}")
   file(MAKE_DIRECTORY "${folder}")
@@ -143,6 +206,27 @@ foreach(row IN LISTS cases)
     endif()
   endforeach()
 endforeach()
+# Debian names a cross package after the whole triplet.
+advice("${toolchain}" "${triplet}" "" pairs)
+if(NOT pairs)
+  string(APPEND failed "\n  the toolchain of ${triplet} names no program's package")
+endif()
+foreach(pair IN LISTS pairs)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 program)
+  list(GET pair 1 package)
+  if(program MATCHES "^qemu-")
+    set(debian qemu-user)
+  elseif(program MATCHES "^${triplet}-(gcc|g\\+\\+)$")
+    set(debian "${CMAKE_MATCH_1}-${triplet}")
+  else()
+    set(debian "binutils-${triplet}")
+  endif()
+  if(NOT package STREQUAL debian)
+    string(APPEND failed "\n  the toolchain of ${triplet} names ${package} for ${program}, "
+           "which ${debian} holds")
+  endif()
+endforeach()
 file(COPY "${elsewhere}/${compiler}" DESTINATION "${WORK_DIR}/programs")
 made_up(found "install ok installed" "" said)
 if(NOT said STREQUAL "0: ")
@@ -156,6 +240,63 @@ endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 require_program(DPKG_QUERY dpkg-query dpkg
                 ", which tells whether a preset's cross package is installed")
+# Each preset's package, where its program is installed, is the one that
+# holds it; and where it is not, one that exists.
+set(installed "")
+set(unknown "")
+foreach(pair IN LISTS preset_advice)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 program)
+  find_program(found "${program}" NO_CACHE)
+  if(found)
+    list(APPEND installed "${found}")
+  endif()
+  unset(found)
+endforeach()
+set(holders "")
+if(installed)
+  execute_process(COMMAND "${DPKG_QUERY}" -S ${installed} OUTPUT_VARIABLE holders ERROR_QUIET)
+endif()
+string(REPLACE "\n" ";" holders "${holders}")
+foreach(pair IN LISTS preset_advice)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 program)
+  list(GET pair 1 package)
+  find_program(found "${program}" NO_CACHE)
+  set(holding "")
+  foreach(line IN LISTS holders)
+    if(found AND line MATCHES "^([^:]+(:[a-z0-9]+)?(, [^:]+(:[a-z0-9]+)?)*): (.*)$"
+       AND CMAKE_MATCH_5 STREQUAL found)
+      string(REGEX REPLACE ":[a-z0-9]+" "" holding "${CMAKE_MATCH_1}")
+      string(REPLACE ", " ";" holding "${holding}")
+    endif()
+  endforeach()
+  if(holding)
+    if(NOT package IN_LIST holding)
+      list(JOIN holding " " holding)
+      string(APPEND presets_failed "\n  ${program}: the stop names ${package}, but ${holding} "
+             "holds ${found}")
+    endif()
+  else()
+    list(APPEND unknown "${program}=${package}")
+  endif()
+  unset(found)
+endforeach()
+if(unknown)
+  require_program(APT_CACHE apt-cache apt
+                  ", which tells whether the package named for a program not installed exists")
+endif()
+foreach(pair IN LISTS unknown)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 program)
+  list(GET pair 1 package)
+  execute_process(COMMAND "${APT_CACHE}" show "${package}" RESULT_VARIABLE result
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT result EQUAL 0)
+    string(APPEND presets_failed "\n  ${program}: the stop names ${package}, which apt-cache "
+           "does not know")
+  endif()
+endforeach()
 if(presets_failed)
   message(FATAL_ERROR "A cross preset's toolchain does not find what its packages hold:"
                       "${presets_failed}")
