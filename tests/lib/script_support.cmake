@@ -373,6 +373,61 @@ macro(require_program var program package)
   endif()
 endmacro()
 
+# packages_not_holding(pairs who var): in var, a line for each
+# program=package of pairs where package, which who names for program,
+# does not hold it: where the program is installed, the packages that
+# dpkg-query finds holding it must include package; where it is not, or
+# dpkg-query does not know it, package must be one that apt-cache knows.
+# Needs DPKG_QUERY and APT_CACHE.
+function(packages_not_holding pairs who var)
+  takes_arguments(packages_not_holding 3 ${ARGC})
+  set(installed "")
+  foreach(pair IN LISTS pairs)
+    string(REGEX REPLACE "=.*" "" program "${pair}")
+    find_program(found "${program}" NO_CACHE)
+    if(found)
+      list(APPEND installed "${found}")
+    endif()
+    unset(found)
+  endforeach()
+  set(holders "")
+  if(installed)
+    execute_process(COMMAND "${DPKG_QUERY}" -S ${installed} OUTPUT_VARIABLE holders ERROR_QUIET)
+  endif()
+  string(REPLACE "\n" ";" holders "${holders}")
+  set(failed "")
+  foreach(pair IN LISTS pairs)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 program)
+    list(GET pair 1 package)
+    find_program(found "${program}" NO_CACHE)
+    set(holding "")
+    foreach(line IN LISTS holders)
+      if(found AND line MATCHES "^([^:]+(:[a-z0-9]+)?(, [^:]+(:[a-z0-9]+)?)*): (.*)$"
+         AND CMAKE_MATCH_5 STREQUAL found)
+        string(REGEX REPLACE ":[a-z0-9]+" "" holding "${CMAKE_MATCH_1}")
+        string(REPLACE ", " ";" holding "${holding}")
+      endif()
+    endforeach()
+    if(holding)
+      if(NOT package IN_LIST holding)
+        list(JOIN holding " " holding)
+        string(APPEND failed "\n  ${program}: ${who} names ${package}, but ${holding} holds "
+               "${found}")
+      endif()
+    else()
+      execute_process(COMMAND "${APT_CACHE}" show "${package}" RESULT_VARIABLE result
+                      OUTPUT_QUIET ERROR_QUIET)
+      if(NOT result EQUAL 0)
+        string(APPEND failed "\n  ${program}: ${who} names ${package}, which apt-cache does "
+               "not know")
+      endif()
+    endif()
+    unset(found)
+  endforeach()
+  set(${var} "${failed}" PARENT_SCOPE)
+endfunction()
+
 # require_root(why): skips, saying why root is needed, where the user is
 # not root. A macro, so that its skip ends the script that calls it.
 macro(require_root why)

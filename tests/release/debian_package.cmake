@@ -13,14 +13,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
-# Each tool, and the Debian package that holds it.
-foreach(tool_and_package IN ITEMS dpkg-deb=dpkg lintian=lintian)
-  string(REPLACE "=" ";" tool_and_package "${tool_and_package}")
-  list(GET tool_and_package 0 tool)
-  list(GET tool_and_package 1 package)
-  string(MAKE_C_IDENTIFIER "${tool}" variable)
-  require_program(${variable} ${tool} ${package})
-endforeach()
+require_program(dpkg_deb dpkg-deb dpkg)
+require_program(lintian lintian lintian)
 processor_fact(deb_architecture architecture)
 
 set(epoch 1700000000)
