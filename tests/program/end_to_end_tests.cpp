@@ -228,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, UsageError, testing::Values(
     UsageCase{"TwoArguments", {"sample", "a", "b"}, usageLine},
     UsageCase{"ThreeArguments", {"sample", "a", "b", "c"}, usageLine},
     UsageCase{"TwoEmptyArguments", {"sample", "", ""}, usageLine},
+    // There are no options, so a word that a user takes for one counts as
+    // an argument like any other, first or last.
+    UsageCase{"EndOfOptionsBeforeAFlag", {"sample", "--", "x"}, usageLine},
+    UsageCase{"ShortHelpBeforeAFlag", {"sample", "-h", "x"}, usageLine},
+    UsageCase{"LongHelpBeforeAFlag", {"sample", "--help", "x"}, usageLine},
+    UsageCase{"DashBeforeAFlag", {"sample", "-", "x"}, usageLine},
+    UsageCase{"EndOfOptionsAfterAFlag", {"sample", "x", "--"}, usageLine},
+    UsageCase{"EndOfOptionsBeforeTwoFlags", {"sample", "--", "x", "y"}, usageLine},
     UsageCase{"RelativeProgramPath", {"./build/sample"}, "Usage: ./build/sample <flag>\n"},
     UsageCase{"AbsoluteProgramPath", {"/usr/local/bin/sample", "x", "y"},
               "Usage: /usr/local/bin/sample <flag>\n"},
