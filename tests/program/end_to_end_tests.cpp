@@ -690,6 +690,14 @@ const std::vector<LimitCase> limitCases{
     // so the line is lost, but the run still ends in its own status.
     LimitCase{"UsageLineIntoAFileAtAFileSizeOfZero", RLIMIT_FSIZE, 0, {"sample"}, true,
               1, "", {}},
+#if SAMPLE_TEST_MEMORY_LIMITS
+    // Twice the bound below which the man page says that a short flag may
+    // not fit the stack. Under emulation the limit would be the emulator's,
+    // and the sanitizers' run time needs a stack of its own, so the trees
+    // without the memory-limit tests leave it out.
+    LimitCase{"StackOfTwiceTheManPagesBound", RLIMIT_STACK, 32 * KiB, {"sample", exampleFlag},
+              false, 0, "", {{"encrypted_output.txt", fromHex(exampleHex)}}},
+#endif
 #if SAMPLE_TEST_OPEN_FILES_LIMIT
     LimitCase{"OpenFilesOfZero", RLIMIT_NOFILE, 0, {"sample", "A"}, false,
               1, openError, {}},
