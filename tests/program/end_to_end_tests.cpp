@@ -783,8 +783,11 @@ TEST_P(ExhaustedMemoryForFlag, UnderEveryLimitTheRunSucceedsOrReportsIt)
 		}
 	}
 	// Otherwise the limits never crossed the point where the run fits.
-	EXPECT_TRUE(succeeded);
-	EXPECT_TRUE(failed);
+	const std::string limits = "under no limit from the start-up floor of " +
+	    std::to_string(floor / KiB) + " KiB to " + std::to_string(floor / KiB + 512) + " KiB ";
+	EXPECT_TRUE(succeeded) << limits << "did the run succeed";
+	EXPECT_TRUE(failed) << limits << "did memory run out: the floor found for start-up "
+	                    << "left the run all that it needs";
 }
 
 // clang-format off

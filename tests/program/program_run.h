@@ -236,20 +236,43 @@ private:
 
 constexpr rlim_t KiB = 1024;
 
+// Whether a run ended before the program's own code: killed by a signal,
+// as where the stack or the C library's first allocation cannot be had, or
+// ended by the C library, or by run where execve failed, with status 127.
+inline bool diedBeforeItsOwnCode(const Outcome &r)
+{
+	return r.signalled || r.status == 127;
+}
+
 // The smallest limit on the memory that resource counts, to 4 KiB, at
 // which the program's own code runs with flag. The limit counts what the C
 // library sets up before main too, and an address-space limit counts the
 // arguments as well: below it a run dies before main, where no program can
 // report anything. The run is given one word more, so that main, once it
 // runs, stops at the usage line whatever memory is left. The floor is found
-// rather than assumed, as it differs between builds.
+// rather than assumed, as it differs between builds. A run that does
+// neither says that main does more before its usage line than count its
+// arguments, and a floor found from it would be that of main's work, not
+// of start-up: the search stops there and says what it saw.
 inline rlim_t findStartUpFloor(const std::string &program, int resource, const std::string &flag)
 {
 	TempDir cwd;
 	auto starts = [&](rlim_t limit) {
 		Outcome r = runBuilt(program, {"sample", flag, ""}, {}, cwd.path(),
 		                     resourceLimit(resource, limit));
-		return r.status == 1 && r.err == usageLine;
+		if (r.status == 1 && r.err == usageLine)
+			return true;
+		if (diedBeforeItsOwnCode(r))
+			return false;
+		const std::string line = r.err.substr(0, r.err.find('\n'));
+		throw std::runtime_error(
+		    "looking for the start-up floor of " + program + " with a flag of " +
+		    std::to_string(flag.length()) + " bytes and one word more, under a limit of " +
+		    std::to_string(limit / KiB) +
+		    " KiB: the run neither died before its own code nor stopped at the usage line, "
+		    "but ended with status " +
+		    std::to_string(r.status) + " and \"" + line +
+		    "\", so main does more than count its arguments first");
 	};
 	rlim_t fails = 0;
 	rlim_t runs = 64 * KiB;
