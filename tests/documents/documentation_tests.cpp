@@ -8,6 +8,10 @@
 // here, beside an example that shows them, which the page's own run holds
 // to the program: so a claim that changes, true or false, fails here
 // until it is held again, and a false one contradicts its example.
+//
+// The figures of its BUGS for the data, the address space and the stack
+// that the static program needs are held to the built program, where the
+// tree may limit its memory.
 
 #include "program_run.h"
 
@@ -244,6 +248,76 @@ INSTANTIATE_TEST_SUITE_P(Documents, Claim, testing::Values(
               "where it is a symbolic link, the file that the link names is written."}),
     ByName());
 // clang-format on
+
+#if SAMPLE_TEST_MEMORY_LIMITS
+// The number that follows words in the man page's BUGS, or 0.
+rlim_t bugsFigure(const std::string &words)
+{
+	for (const Block &block : manPageBlocks("BUGS"))
+		if (std::size_t at = block.text.find(words); at != std::string::npos)
+			return std::strtoul(block.text.c_str() + at + words.length(), nullptr, 10);
+	return 0;
+}
+
+// A figure of the man page's BUGS for the memory that the static program
+// needs to start: the limit that the page's ulimit option sets, in KiB.
+struct StartUpFigureCase {
+	const char *name;
+	const char *option; // of ulimit, as the page gives it
+	int resource;
+};
+
+class StartUpFigure : public testing::TestWithParam<StartUpFigureCase> {};
+
+// The page's figure is the limit under which the run dies before the
+// program's own code, and well above it the run is the program's own.
+TEST_P(StartUpFigure, StandsBetweenARunThatDiesAndOneThatRuns)
+{
+	const StartUpFigureCase &c = GetParam();
+	const std::string words = std::string("ulimit ") + c.option + ' ';
+	const rlim_t figure = bugsFigure(words);
+	ASSERT_NE(figure, 0u) << "the BUGS of " << manPage << " give no figure for \"" << words
+	                      << "N\"";
+
+	TempDir dir;
+	Outcome under = runBuilt(builtProgram, {"sample", "A"}, {}, dir.path(),
+	                         resourceLimit(c.resource, figure * KiB));
+	EXPECT_TRUE(diedBeforeItsOwnCode(under))
+	    << "under " << words << figure << ", as the BUGS of " << manPage
+	    << " give it, the run ended with status " << under.status << " and \"" << under.err
+	    << "\": the program's own code ran";
+	const rlim_t above = figure * 3 / 2;
+	Outcome over = runBuilt(builtProgram, {"sample", "A"}, {}, dir.path(),
+	                        resourceLimit(c.resource, above * KiB));
+	EXPECT_FALSE(over.signalled) << "under " << words << above;
+	EXPECT_EQ(over.status, 0) << "under " << words << above << ", half as much again as the "
+	                          << "BUGS of " << manPage << " give: " << over.err;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Documents, StartUpFigure, testing::Values(
+    StartUpFigureCase{"Data", "-d", RLIMIT_DATA},
+    StartUpFigureCase{"AddressSpace", "-v", RLIMIT_AS}),
+    ByName());
+// clang-format on
+
+// The page's bound of the stack is one below which a run may die, so only
+// a limit well above it is held to: there the run is the program's own.
+TEST(ManPage, BugsBoundOfTheStackLeavesAShortFlagRoomToRun)
+{
+	const std::string words = "less than about ";
+	const rlim_t figure = bugsFigure(words);
+	ASSERT_NE(figure, 0u) << "the BUGS of " << manPage << " give no figure for \"" << words
+	                      << "N KiB\" of stack";
+	TempDir dir;
+	const rlim_t above = figure * 2;
+	Outcome r = runBuilt(builtProgram, {"sample", "CTF{x0r_1s_n0t_crypt0}"}, {}, dir.path(),
+	                     resourceLimit(RLIMIT_STACK, above * KiB));
+	EXPECT_FALSE(r.signalled) << "under ulimit -s " << above;
+	EXPECT_EQ(r.status, 0) << "under ulimit -s " << above << ", twice what the BUGS of "
+	                       << manPage << " give: " << r.err;
+}
+#endif
 
 // What the program prints, provoked: each failure's line with status 1,
 // and nothing with status 0 for a run that succeeds. Where the tree cannot
