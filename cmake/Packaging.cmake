@@ -67,6 +67,9 @@ if(SAMPLE_DEBIAN_PACKAGE)
   find_program(SAMPLE_DPKG_DEB dpkg-deb)
   find_program(SAMPLE_DPKG_ARCHITECTURE dpkg-architecture)
   find_program(SAMPLE_DPKG_QUERY dpkg-query)
+  # What configure finds is no setting: advanced, so that cmake -N -LH
+  # lists the settings alone.
+  mark_as_advanced(SAMPLE_DPKG_DEB SAMPLE_DPKG_ARCHITECTURE SAMPLE_DPKG_QUERY)
   if(NOT SAMPLE_DPKG_DEB OR NOT SAMPLE_DPKG_ARCHITECTURE OR NOT SAMPLE_DPKG_QUERY
      OR NOT CMAKE_LIBRARY_ARCHITECTURE)
     message(FATAL_ERROR "SAMPLE_DEBIAN_PACKAGE needs dpkg-deb, dpkg-query and "

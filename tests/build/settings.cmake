@@ -17,10 +17,11 @@
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
-#   listing: every setting that cmake/Options.cmake declares, as the
-#     module itself is read, is listed by cmake -N -LH with its own help
-#     text, given or not, and a setting that follows others says in its
-#     help what its value AUTO does.
+#   listing: every setting that the project's files declare, as each
+#     file that configure reads is itself read, is in the cache and listed
+#     by cmake -N -LH with its own help text, given or not; a setting that
+#     follows others says in its help what its value AUTO does; and what
+#     configure finds, which is no setting, is not listed.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DCASE=... -P settings.cmake
 
@@ -243,34 +244,87 @@ elseif(CASE STREQUAL "probe-reruns")
   expect_stop(SAYS "cannot pack relative relocations .*configure with -DSAMPLE_PACK_RELOCATIONS=OFF"
               WITH ${dynamic} -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
 elseif(CASE STREQUAL "listing")
-  # Each setting that the module declares, from its code: option(),
-  # sample_option(), sample_dependent_option() and set() of a cache entry.
-  file(READ "${SOURCE_DIR}/cmake/Options.cmake" module)
-  string(REGEX REPLACE "#[^\n]*" "" module "${module}")
-  set(name_pattern "[ \n]*[A-Z][A-Z0-9_]*")
-  set(options "option|sample_option|sample_dependent_option")
-  string(REGEX MATCHALL "(^|[^a-z_])(${options})\\(${name_pattern}" declarations "${module}")
-  string(REGEX MATCHALL "(^|[^a-z_])set\\(${name_pattern}[^)]*[ \n]CACHE[ \n]" sets "${module}")
-  list(APPEND declarations ${sets})
-  list(TRANSFORM declarations REPLACE "^[^(]*\\([ \n]*([A-Z][A-Z0-9_]*).*$" "\\1")
-  list(REMOVE_DUPLICATES declarations)
-  foreach(setting IN ITEMS SAMPLE_STATIC SAMPLE_FORTIFY_LEVEL CMAKE_BUILD_TYPE)
-    if(NOT setting IN_LIST declarations)
-      message(FATAL_ERROR "the settings of cmake/Options.cmake were misread: ${declarations}")
-    endif()
-  endforeach()
   # A tree where one setting that others follow is given, one that follows
   # is left ON and one OFF by what it follows, as every processor's
-  # toolchain can build it.
+  # toolchain can build it, with the tests, whose modules declare settings
+  # too, and the package where this tree makes one, for what it finds.
   strictness(start)
   toolchain_words(words)
+  file(WRITE "${build}/.cmake/api/v1/query/cmakeFiles-v1" "")
   run("configure with SAMPLE_STATIC_PIE=OFF alone" "${WORK_DIR}" ${start} ${callers_flags_unset}
       "${CMAKE_COMMAND}" ${words} -S "${SOURCE_DIR}" -B "${build}"
       "-DSAMPLE_CONTROL_FLOW_PROTECTION=${CONTROL_FLOW_PROTECTION}"
-      "-DSAMPLE_FORTIFY_LEVEL=${FORTIFY_LEVEL}" -DSAMPLE_STATIC_PIE=OFF)
+      "-DSAMPLE_FORTIFY_LEVEL=${FORTIFY_LEVEL}" -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_BUILD_TESTS=ON
+      "-DSAMPLE_DEBIAN_PACKAGE=${DEBIAN_PACKAGE}")
+  # Each setting that the project's own files declare, read from the code
+  # of every one that configure read, as CMake's file API names them:
+  # option(), sample_option(), sample_dependent_option() and set() of a
+  # cache entry but an INTERNAL one; and each program, file or library
+  # that they find into the cache, which is no setting.
+  file(GLOB reply "${build}/.cmake/api/v1/reply/cmakeFiles-v1-*.json")
+  if(NOT reply)
+    message(FATAL_ERROR "CMake's file API gave no cmakeFiles reply in ${build}")
+  endif()
+  file(READ "${reply}" json)
+  string(JSON count LENGTH "${json}" inputs)
+  math(EXPR last "${count} - 1")
+  set(modules "")
+  set(declarations "")
+  set(found "")
+  set(name_pattern "[ \n]*([A-Z][A-Z0-9_]*)")
+  set(options "option|sample_option|sample_dependent_option|cmake_dependent_option")
+  foreach(index RANGE ${last})
+    string(JSON input GET "${json}" inputs ${index})
+    string(JSON path GET "${input}" path)
+    foreach(flag IN ITEMS isCMake isExternal isGenerated)
+      string(JSON ${flag} ERROR_VARIABLE absent GET "${input}" ${flag})
+    endforeach()
+    # The other inputs are those of configure_file().
+    if(isCMake OR isExternal OR isGenerated OR NOT path MATCHES "(^|/)CMakeLists\\.txt$|\\.cmake$"
+       OR path IN_LIST modules)
+      continue()
+    endif()
+    list(APPEND modules "${path}")
+    file(READ "${SOURCE_DIR}/${path}" module)
+    string(REGEX REPLACE "#[^\n]*" "" module "${module}")
+    string(REGEX MATCHALL "(^|[^a-z_])(${options})\\(${name_pattern}" declared "${module}")
+    string(REGEX MATCHALL "(^|[^a-z_])set\\(${name_pattern}[^)]*[ \n]CACHE[ \n]+[A-Z]+" sets
+           "${module}")
+    list(FILTER sets EXCLUDE REGEX "[ \n]INTERNAL$")
+    list(APPEND declarations ${declared} ${sets})
+    string(REGEX MATCHALL "(^|[^a-z_])find_(program|file|path|library)\\(${name_pattern}[^)]*"
+           finds "${module}")
+    list(FILTER finds EXCLUDE REGEX "[ \n]NO_CACHE([ \n]|$)")
+    list(APPEND found ${finds})
+  endforeach()
+  list(TRANSFORM declarations REPLACE "^[^(]*\\([ \n]*([A-Z][A-Z0-9_]*).*$" "\\1")
+  list(TRANSFORM found REPLACE "^[^(]*\\([ \n]*([A-Z][A-Z0-9_]*).*$" "\\1")
+  list(REMOVE_DUPLICATES declarations)
+  list(REMOVE_DUPLICATES found)
+  foreach(setting IN ITEMS SAMPLE_STATIC SAMPLE_FORTIFY_LEVEL CMAKE_BUILD_TYPE)
+    if(NOT setting IN_LIST declarations)
+      message(FATAL_ERROR "the settings of ${modules} were misread: ${declarations}")
+    endif()
+  endforeach()
+  # What the project's cache holds of its own, under its prefix, is one of
+  # those: a setting declared another way would escape the reading above.
+  # And each declared setting is in the cache of this tree, which reads
+  # every module that declares one.
+  file(STRINGS "${build}/CMakeCache.txt" cached REGEX "^[A-Za-z0-9_]+:[A-Z]+=")
+  list(TRANSFORM cached REPLACE ":.*" "")
+  foreach(entry IN LISTS cached)
+    if(entry MATCHES "^SAMPLE_" AND NOT entry IN_LIST declarations AND NOT entry IN_LIST found)
+      string(APPEND failed "\n  the cache holds ${entry}, which none of the project's files "
+             "declares as they are read here")
+    endif()
+  endforeach()
   run("cmake -N -LH" "${WORK_DIR}" "${CMAKE_COMMAND}" -N -LH "${build}")
   set(listing "\n${out}")
   foreach(setting IN LISTS declarations)
+    if(NOT setting IN_LIST cached)
+      string(APPEND failed "\n  ${setting} is declared, and not in the cache")
+      continue()
+    endif()
     # The help's last line stands just above the entry; -D gives an entry
     # that nothing declares a help of CMake's own.
     if(NOT listing MATCHES "\n// ([^\n]*[^ \n][^\n]*)\n${setting}:[A-Z]+=([^\n]*)\n")
@@ -285,6 +339,14 @@ elseif(CASE STREQUAL "listing")
     elseif(value STREQUAL "AUTO" AND NOT help MATCHES "AUTO")
       string(APPEND failed "\n  cmake -N -LH lists ${setting}=AUTO with a help that does not say "
              "what AUTO does: ${help}")
+    endif()
+  endforeach()
+  # What configure finds is no setting, and stands among the advanced
+  # entries, which cmake -N -LAH lists.
+  foreach(entry IN LISTS found)
+    if(listing MATCHES "\n${entry}:")
+      string(APPEND failed "\n  cmake -N -LH lists ${entry}, which configure finds, among the "
+             "settings")
     endif()
   endforeach()
   if(failed)

@@ -8,6 +8,7 @@ include(GoogleTest)
 include(GoogleTestForTarget)
 
 find_program(GROFF_EXECUTABLE groff REQUIRED)
+mark_as_advanced(GROFF_EXECUTABLE)
 if(NOT CMAKE_READELF OR NOT CMAKE_OBJDUMP)
   message(FATAL_ERROR "The tests need readelf and objdump (binutils).")
 endif()
