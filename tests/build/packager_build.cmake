@@ -9,6 +9,9 @@
 # and no _FORTIFY_SOURCE but the packager's; the link to have taken
 # LDFLAGS (its map file is written); and DESTDIR and the install
 # directories to put the program and its man page there, and nothing else.
+# And, where the program needs a version GLIBC_ABI_* of the C library, as
+# packed relocations make it, that a setting's help names it and the glibc
+# release that defines it.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P packager_build.cmake
 
@@ -95,6 +98,51 @@ run("the packager's build" "${WORK_DIR}" "${CMAKE_COMMAND}" --build "${build}" -
 if(NOT EXISTS "${map}")
   string(APPEND failed "\n  the link did not take LDFLAGS, which ask for ${map}")
 endif()
+# What packed relocations ask of the C library where the program runs
+# stands in their setting's help, which a packager reads: each version
+# GLIBC_ABI_* that the program needs, with the glibc release that defines
+# it, which in the C library's version definitions is the last GLIBC_2.N
+# before it.
+run("readelf" "${WORK_DIR}" "${READELF}" --wide --version-info "${build}/sample")
+string(REGEX REPLACE "^.*Version needs section" "" needs "${out}")
+string(REGEX MATCHALL "Name: GLIBC_ABI_[A-Za-z0-9_]+" needs "${needs}")
+list(TRANSFORM needs REPLACE "^Name: " "")
+# Packed, the relocations are such a need, as their help says.
+run("readelf" "${WORK_DIR}" "${READELF}" --wide --dynamic "${build}/sample")
+if(out MATCHES "\\(RELR\\)" AND needs STREQUAL "")
+  string(APPEND failed "\n  the program packs its relocations and needs no GLIBC_ABI_* version, "
+         "as the help of SAMPLE_PACK_RELOCATIONS says that it does")
+endif()
+if(NOT needs STREQUAL "")
+  execute_process(COMMAND "${CXX_COMPILER}" -print-file-name=libc.so.6
+                  OUTPUT_VARIABLE libc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  run("readelf" "${WORK_DIR}" "${READELF}" --wide --version-info "${libc}")
+  string(REGEX REPLACE "Version needs section.*" "" definitions "${out}")
+  string(REGEX MATCHALL "Name: [^ \n]+" definitions "${definitions}")
+  run("cmake -N -LH" "${WORK_DIR}" "${CMAKE_COMMAND}" -N -LH "${build}")
+  string(REGEX MATCHALL "\n// [^\n]*" helps "\n${out}")
+  foreach(need IN LISTS needs)
+    set(release "")
+    foreach(definition IN LISTS definitions)
+      if(definition MATCHES "^Name: GLIBC_(2\\.[0-9]+)$")
+        set(release "${CMAKE_MATCH_1}")
+      elseif(definition STREQUAL "Name: ${need}")
+        break()
+      endif()
+    endforeach()
+    if(NOT "Name: ${need}" IN_LIST definitions OR release STREQUAL "")
+      string(APPEND failed "\n  ${libc} defines no ${need} after a GLIBC_2.N, which the program "
+             "needs")
+    elseif(NOT helps MATCHES "glibc ([0-9.]+) or later \\(${need}\\)")
+      string(APPEND failed "\n  the program needs ${need}, which no setting's help names as "
+             "\"glibc ${release} or later (${need})\"")
+    elseif(NOT CMAKE_MATCH_1 STREQUAL release)
+      string(APPEND failed "\n  a setting's help says that ${need} is of glibc ${CMAKE_MATCH_1}, "
+             "where ${libc} defines it in ${release}")
+    endif()
+  endforeach()
+endif()
+
 run("the packager's install" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "DESTDIR=${stage}"
     "${CMAKE_COMMAND}" --install "${build}")
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${stage}" "${stage}/*")
