@@ -24,6 +24,14 @@ set(cross_machine "${CMAKE_MATCH_1}")
 if(NOT SAMPLE_CROSS_PROCESSOR)
   set(SAMPLE_CROSS_PROCESSOR "${cross_machine}")
 endif()
+# The two are settings of the tree, listed with their help where cmake -LH
+# lists the others.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(SAMPLE_CROSS_TRIPLET "${SAMPLE_CROSS_TRIPLET}" CACHE STRING
+      "The GNU triplet of the target, as Debian's cross packages name it")
+  set(SAMPLE_CROSS_PROCESSOR "${SAMPLE_CROSS_PROCESSOR}" CACHE STRING
+      "The processor's name in the release's and the presets' names: the triplet's first word unless given")
+endif()
 # CMake reads this file again for each probe's own project, which sees
 # only the variables named here.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SAMPLE_CROSS_TRIPLET SAMPLE_CROSS_PROCESSOR)
