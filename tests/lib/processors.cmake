@@ -89,6 +89,22 @@ function(expect_released folder)
   endif()
 endfunction()
 
+# readme_says(said said_otherwise more): in expect_release_readme(), a
+# line of failed where the README, folded, does not say said (shown with
+# more after it), with what it says instead where said_otherwise, a
+# regular expression, finds that.
+function(readme_says said said_otherwise more)
+  string(FIND "${folded}" "${said}" at)
+  if(at EQUAL -1)
+    if(folded MATCHES "${said_otherwise}")
+      string(APPEND failed "\n  ${what} says \"${CMAKE_MATCH_1}\", not \"${said}${more}\"")
+    else()
+      string(APPEND failed "\n  ${what} does not say \"${said}${more}\"")
+    endif()
+  endif()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+
 # expect_release_readme(readme binary var): appends to var a line for each
 # thing that the release's README readme says of its program, binary, that
 # is not so: the title and the section "This build" must name the tree's
@@ -130,15 +146,8 @@ function(expect_release_readme readme binary var)
   else()
     message(FATAL_ERROR "${binary} is neither of ELF type DYN nor EXEC:\n${elf}")
   endif()
-  set(said "The program is for ${processor_name} GNU/Linux: ${link}")
-  string(FIND "${folded}" "${said}" at)
-  if(at EQUAL -1)
-    if(folded MATCHES "(The program is for [^.]*)\\.")
-      string(APPEND failed "\n  ${what} says \"${CMAKE_MATCH_1}\", not \"${said} ...\"")
-    else()
-      string(APPEND failed "\n  ${what} does not say \"${said} ...\"")
-    endif()
-  endif()
+  readme_says("The program is for ${processor_name} GNU/Linux: ${link}"
+              "(The program is for [^.]*)\\." " ...")
 
   processor_fact(control_flow_instruction instruction)
   set(protection none)
@@ -150,14 +159,7 @@ function(expect_release_readme readme binary var)
       set(protection "${words} (${flag})")
     endif()
   endif()
-  set(said "Its control-flow protection: ${protection}.")
-  string(FIND "${folded}" "${said}" at)
-  if(at EQUAL -1)
-    if(folded MATCHES "(Its control-flow protection: [^.]*\\.)")
-      string(APPEND failed "\n  ${what} says \"${CMAKE_MATCH_1}\", not \"${said}\"")
-    else()
-      string(APPEND failed "\n  ${what} does not say \"${said}\"")
-    endif()
-  endif()
+  readme_says("Its control-flow protection: ${protection}."
+              "(Its control-flow protection: [^.]*\\.)" "")
   set(${var} "${failed}" PARENT_SCOPE)
 endfunction()
