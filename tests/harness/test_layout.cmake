@@ -3,14 +3,12 @@
 #   - tests/ holds its folders and the CMakeLists.txt that adds them, and
 #     nothing else, and the map at the top of CONTRIBUTING.md names each
 #     folder of tests/ and no other;
-#   - every test carries as its label the name of the folder that
-#     registers it, and every folder of tests/ registers a test, but lib/,
-#     which holds what the others share and registers none: the test that
-#     the library registers for the whole tree, the strict run's last
-#     check, is the harness's; a script test's folder is that of the
-#     CMakeLists.txt that called for it, and its script stands there or in
-#     lib/; a GoogleTest case's, that of its test program in the build
-#     tree;
+#   - every test carries the label of one folder of tests/, that of the
+#     folder whose LABELS CTest gave it, and every folder of tests/
+#     registers a test, but lib/, which holds what the others share and
+#     labels none: the test that the library registers for the whole tree,
+#     the strict run's last check, is the harness's; a script test's
+#     script stands in its folder or in lib/;
 #   - a script test that works in a folder of its own (WORK_DIR) and whose
 #     script configures, builds, installs, packs or clones a tree carries
 #     inner-trees, which the quick loop leaves out, and no other test does;
@@ -55,8 +53,6 @@ if(count EQUAL 0)
   message(FATAL_ERROR "CTest lists no test in ${BUILD_DIR}")
 endif()
 set(registering "")
-string(JSON graph GET "${json}" backtraceGraph)
-set(graph "{\"backtraceGraph\": ${graph}}")
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
   # The test alone, which every look-up below reads: string(JSON) parses
@@ -72,59 +68,18 @@ foreach(index RANGE ${last})
   endif()
   test_property("${one}" 0 LABELS labels)
 
-  # The folder that registers the test.
+  # The folder that registers the test, whose LABELS CTest gave it.
   set(folder "")
-  string(JSON node ERROR_VARIABLE no_backtrace GET "${one}" tests 0 backtrace)
-  if(no_backtrace STREQUAL "NOTFOUND")
-    set(leaf "")
-    while(NOT node STREQUAL "")
-      string(JSON file_index GET "${graph}" backtraceGraph nodes ${node} file)
-      string(JSON file GET "${graph}" backtraceGraph files ${file_index})
-      file(RELATIVE_PATH file "${SOURCE_DIR}" "${file}")
-      if(leaf STREQUAL "")
-        set(leaf "${file}")
-      endif()
-      if(file MATCHES "^(tests/([^/]+)|([^/]+))/CMakeLists\\.txt$"
-         AND NOT CMAKE_MATCH_1 STREQUAL "tests")
-        set(folder "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
-        break()
-      endif()
-      string(JSON node ERROR_VARIABLE top_node GET "${graph}" backtraceGraph nodes ${node} parent)
-      if(NOT top_node STREQUAL "NOTFOUND")
-        set(node "")
-      endif()
-    endwhile()
-    if(folder STREQUAL "" AND leaf MATCHES "^tests/([^/]+)/")
-      set(folder "${CMAKE_MATCH_1}")
-      # Registered by the library alone, from tests/CMakeLists.txt, for
-      # the whole tree.
-      if(folder STREQUAL "lib")
-        set(folder harness)
-      endif()
+  foreach(label IN LISTS labels)
+    if(label IN_LIST folders AND NOT label STREQUAL "lib")
+      list(APPEND folder "${label}")
     endif()
-  else()
-    # The test program, the first word under the build tree: an emulator's
-    # words may come first.
-    string(JSON words LENGTH "${one}" tests 0 command)
-    math(EXPR last_word "${words} - 1")
-    foreach(w RANGE ${last_word})
-      string(JSON word GET "${one}" tests 0 command ${w})
-      if(NOT IS_ABSOLUTE "${word}")
-        continue()
-      endif()
-      file(RELATIVE_PATH program "${BUILD_DIR}" "${word}")
-      if(program MATCHES "^(tests/)?([^/.][^/]*)/[^/]+$")
-        set(folder "${CMAKE_MATCH_2}")
-        break()
-      endif()
-    endforeach()
-  endif()
-  if(folder STREQUAL "")
-    string(APPEND failed "\n  ${name}: registered by no folder that this script can tell")
-    continue()
-  elseif(folder STREQUAL "lib")
-    string(APPEND failed "\n  ${name} is registered in lib/, which holds what the other folders "
-           "share and registers no test")
+  endforeach()
+  list(LENGTH folder folder_count)
+  if(NOT folder_count EQUAL 1)
+    list(JOIN folder ", " folder)
+    string(APPEND failed "\n  ${name} carries ${folder_count} labels of folders of tests/ "
+           "(${folder}), not its folder's alone")
     continue()
   endif()
   list(APPEND registering "${folder}")
@@ -133,10 +88,10 @@ foreach(index RANGE ${last})
   if("inner-trees" IN_LIST labels)
     set(inner_trees TRUE)
   endif()
-  list(REMOVE_ITEM labels inner-trees)
+  list(REMOVE_ITEM labels inner-trees ${folder})
   list(FILTER labels EXCLUDE REGEX "^needs-")
-  if(NOT labels STREQUAL folder)
-    string(APPEND failed "\n  ${name}, registered in ${folder}/, is labelled \"${labels}\"")
+  if(NOT labels STREQUAL "")
+    string(APPEND failed "\n  ${name}, registered in ${folder}/, is also labelled \"${labels}\"")
   endif()
 
   # A script test's script, and whether it makes trees of its own.
@@ -194,7 +149,7 @@ endforeach()
 if(NOT EMULATOR STREQUAL "" OR NOT STATIC OR SANITIZE OR FUZZ OR NOT DEBIAN_PACKAGE)
   list(APPEND registering breaks)
 endif()
-# lib/ need register none, and a test registered there fails above.
+# lib/ need register none, and labels none.
 list(APPEND registering lib)
 foreach(folder IN LISTS folders)
   if(NOT folder IN_LIST registering)

@@ -1,7 +1,6 @@
 # What every folder of tests/ registers its tests with: the facts file
 # that the test scripts read, add_script_test() and add_program_test(),
-# the label of a folder's tests, the strict run's last check, and what this
-# tree can test at all.
+# the strict run's last check, and what this tree can test at all.
 
 include_guard(DIRECTORY)
 include(GoogleTest)
@@ -76,19 +75,6 @@ set(CTEST_CUSTOM_POST_TEST "\"@CMAKE_COMMAND@\" \"-DRECORD=@skip_record@\" -P \"
 fact(SKIP_RECORD "${skip_record}")
 set(facts_file "${CMAKE_CURRENT_BINARY_DIR}/facts.cmake")
 
-# folder_labels(var [INNER_TREES]): in var, the labels of a test of the
-# calling folder: the folder's name, which says what the test guards, and
-# with INNER_TREES also inner-trees, for a test that configures, builds,
-# installs, packs or clones a tree, which the quick loop leaves out.
-function(folder_labels var)
-  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
-  set(labels ${folder})
-  if("INNER_TREES" IN_LIST ARGN)
-    list(APPEND labels inner-trees)
-  endif()
-  set(${var} ${labels} PARENT_SCOPE)
-endfunction()
-
 # A test that skips says so in a line, "SKIP: " and why for a script,
 # GoogleTest's own for a test program, which CTest counts as a skip, not a
 # pass. In a strict tree nothing may skip, yet CTest counts a skip as no
@@ -137,34 +123,38 @@ endfunction()
 
 # add_script_test(name script [INNER_TREES] [NEEDS need...] [-DNAME=value...]):
 # a test that runs the script, a path from the calling folder, with the
-# facts and the options given, labelled by folder_labels() and by what it
-# needs.
+# facts and the options given, labelled by what it needs, and with
+# INNER_TREES as inner-trees, for a test that configures, builds,
+# installs, packs or clones a tree, which the quick loop leaves out. Its
+# folder's label is the LABELS of the calling folder, which CTest gives
+# every test of that folder.
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 script_test "INNER_TREES" "" "NEEDS")
   split_needs(needs options ${script_test_NEEDS})
   list(APPEND options ${script_test_UNPARSED_ARGUMENTS})
   get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  set(inner "")
+  set(labels "")
   if(script_test_INNER_TREES)
-    set(inner INNER_TREES)
+    set(labels inner-trees)
   endif()
-  folder_labels(labels ${inner})
   test_needs(need_labels ${needs})
+  list(APPEND labels ${need_labels})
   list(JOIN needs "," needs_given)
   add_test(NAME ${name}
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}" "-DTEST_NAME=${name}"
                    "-DNEEDS=${needs_given}" ${options} -P "${script}")
   set_tests_properties(${name} PROPERTIES ${script_skip_property} "SKIP: "
                                           ${strict_run_properties}
-                                          LABELS "${labels};${need_labels}")
+                                          LABELS "${labels}")
 endfunction()
 if(SAMPLE_REQUIRE_ALL)
   add_test(NAME Skips.NoneInThisStrictRun
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}"
                    -P "${lib_dir}/no_skips.cmake")
   set_tests_properties(Skips.NoneInThisStrictRun PROPERTIES FIXTURES_CLEANUP strict_run)
-  # lib/ registers no test of its own: this one, the whole tree's, is the
-  # harness's, which guards how a run counts its skips.
+  # lib/ registers no test of its own, and tests/ labels none: this one,
+  # the whole tree's, is the harness's, which guards how a run counts its
+  # skips.
   set_tests_properties(Skips.NoneInThisStrictRun PROPERTIES LABELS harness)
 endif()
 
@@ -289,11 +279,10 @@ if(emulator MATCHES "qemu-i386")
 endif()
 
 # add_test_program(name [NEEDS need...]): the GoogleTest program name.cpp
-# of the calling folder, whose cases carry the folder's label and what the
-# program's cases need (test_needs()).
+# of the calling folder, whose cases carry the folder's LABELS, as every
+# test of it does, and what the program's cases need (test_needs()).
 function(add_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 test_program "" "" "NEEDS")
-  folder_labels(label)
   test_needs(need_labels ${test_program_NEEDS})
   list(JOIN test_program_NEEDS "," needs_given)
   add_executable(${name} ${name}.cpp)
@@ -302,11 +291,12 @@ function(add_test_program name)
   gtest_discover_tests(${name} TEST_LIST ${name}_cases PROPERTIES ${strict_run_properties})
   # The discovery passes its properties on as words, which would split a
   # list of labels: CTest gives the cases theirs after it has read them.
-  set(labels ${label} ${need_labels})
-  set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-  file(WRITE "${labels_file}" "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} "
-       "PROPERTIES LABELS [==[${labels}]==])\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  if(need_labels)
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_file}" "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} "
+         "PROPERTIES LABELS [==[${need_labels}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  endif()
 endfunction()
 
 set(emulator_words ${emulator})
