@@ -48,7 +48,6 @@ elseif(NOT processor STREQUAL "")
 endif()
 
 tree_as_it_stands(commit)
-file(REMOVE_RECURSE "${WORK_DIR}")
 set(source "${WORK_DIR}/src")
 set(build "${WORK_DIR}/build")
 clone_tree(${commit} "${source}")

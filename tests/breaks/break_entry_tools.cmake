@@ -9,7 +9,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/empty")
 
 # The first cross processor of the presets, and the first preset that

@@ -23,7 +23,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 require_program(GIT git git ", and the register runs its entries in clones")
-file(REMOVE_RECURSE "${WORK_DIR}")
 set(tree "${WORK_DIR}/tree")
 file(MAKE_DIRECTORY "${tree}")
 

@@ -13,8 +13,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 # The checks of this tree, as CTest lists them. A parameterized
 # GoogleTest case shows its parameter after its name.

@@ -9,7 +9,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
 tree_as_it_stands(commit)
 set(exported "${WORK_DIR}/export")
 export_tree(${commit} "${exported}")

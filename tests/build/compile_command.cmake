@@ -12,61 +12,16 @@
 # those that the program's compile and link commands do not apply must be
 # those that the module says it leaves out.
 #
-# With TREE_BUILD_TYPE and WORK_DIR, the commands are those of a tree like
-# this one configured with that build type: Release, RelWithDebInfo and
+# The build type follows BUILD_TYPE: Release, RelWithDebInfo and
 # MinSizeRel must fortify at the same level, and Debug and None must leave
 # _FORTIFY_SOURCE alone, neither defining nor undefining it, as must a
-# SAMPLE_FORTIFY_LEVEL of 0; and none of the compiler and linker flags in
-# the caller's environment may reach it. With TREE_SETTINGS instead or as
-# well, facts of this tree, as NAME=VALUE,..., that the tree like it is
-# configured with, and that the promises follow: STATIC, STATIC_PIE, RELR
-# and CONTROL_FLOW_PROTECTION each change which options apply.
+# SAMPLE_FORTIFY_LEVEL of 0. Of the facts, STATIC, STATIC_PIE, RELR and
+# CONTROL_FLOW_PROTECTION each change which options apply; the commands of
+# a tree configured otherwise are read by compile_command_tree.cmake.
 #
-# cmake -DFACTS=... [-DTREE_BUILD_TYPE=...] [-DTREE_SETTINGS=...] -DWORK_DIR=...
-#       -P compile_command.cmake
+# cmake -DFACTS=... -P compile_command.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
-if(DEFINED TREE_BUILD_TYPE OR DEFINED TREE_SETTINGS)
-  require(WORK_DIR)
-  if(NOT DEFINED TREE_BUILD_TYPE)
-    set(TREE_BUILD_TYPE "${BUILD_TYPE}")
-  endif()
-  string(REPLACE "," ";" settings "${TREE_SETTINGS}")
-  foreach(setting IN LISTS settings)
-    set(fact "")
-    if(setting MATCHES "^([A-Z_]+)=(.*)$")
-      set(fact "${CMAKE_MATCH_1}")
-      set(value "${CMAKE_MATCH_2}")
-    endif()
-    if(fact STREQUAL "" OR NOT DEFINED "${fact}")
-      message(FATAL_ERROR "TREE_SETTINGS names no fact of this tree in \"${setting}\"")
-    endif()
-    set(${fact} "${value}")
-  endforeach()
-  inner_configure(configure)
-  file(REMOVE_RECURSE "${WORK_DIR}")
-  file(MAKE_DIRECTORY "${WORK_DIR}")
-  # The commands are recorded at configure; nothing need be built. The
-  # caller's shell holds a packager's flags, which the tree must not take.
-  foreach(variable IN ITEMS CFLAGS CXXFLAGS CPPFLAGS)
-    set(ENV{${variable}} "-D_FORTIFY_SOURCE=2 -DSAMPLE_CALLERS_${variable}")
-  endforeach()
-  set(ENV{LDFLAGS} "-L/sample-callers-ldflags")
-  run("configure with CMAKE_BUILD_TYPE=${TREE_BUILD_TYPE} ${TREE_SETTINGS}" "${WORK_DIR}"
-      ${configure} -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" "-DCMAKE_BUILD_TYPE=${TREE_BUILD_TYPE}"
-      "-DSAMPLE_SANITIZE=${SANITIZE}")
-  set(BUILD_TYPE "${TREE_BUILD_TYPE}")
-  set(BUILD_DIR "${WORK_DIR}/build")
-  set(COMPILE_COMMANDS "${BUILD_DIR}/compile_commands.json")
-  foreach(file IN ITEMS CMakeCache.txt compile_commands.json)
-    file(READ "${BUILD_DIR}/${file}" text)
-    if(text MATCHES "SAMPLE_CALLERS_[A-Z]+|sample-callers-ldflags")
-      message(FATAL_ERROR "The caller's ${CMAKE_MATCH_0} reached the tree like this one, in its "
-                          "${file}")
-    endif()
-  endforeach()
-endif()
-
 # What is promised, by kind of word. Each is the last word of its family:
 # a later -fno-..., -Wno-..., other -std= or other stack protector would
 # undo it.

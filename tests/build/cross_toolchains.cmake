@@ -23,7 +23,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
 preset_names("${SOURCE_DIR}" configurePresets names)
 set(failed "")
 set(presets_failed "")

@@ -13,9 +13,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR KEY)
 inner_configure(configure)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
-
 string(LENGTH "${KEY}" key_length)
 set(key_forms "")
 if(key_length GREATER 0)

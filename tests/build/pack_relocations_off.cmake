@@ -9,8 +9,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 inner_configure(configure)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 run("configure with SAMPLE_PACK_RELOCATIONS=OFF" "${WORK_DIR}"
     ${configure} -S "${SOURCE_DIR}" -B "${build}"

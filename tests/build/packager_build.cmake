@@ -18,8 +18,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 set(stage "${WORK_DIR}/stage")
 # dpkg-buildflags puts _FORTIFY_SOURCE in CPPFLAGS, which debhelper adds

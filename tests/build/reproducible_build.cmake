@@ -11,7 +11,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR TREE_BUILD_TYPE)
 inner_configure(configure)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
 # The program's build needs the files at the top of the tree, its modules
 # and the packaging's templates.
 file(GLOB sources LIST_DIRECTORIES false "${SOURCE_DIR}/*")

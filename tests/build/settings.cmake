@@ -29,8 +29,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR CASE)
 inner_configure(configure)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 set(build "${WORK_DIR}/build")
 set(failed "")
 # A dynamic build, from the settings of this tree, which inner_configure

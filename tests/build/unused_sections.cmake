@@ -10,8 +10,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 recorded_link("${BUILD_DIR}" words)
 set(keeping "${WORK_DIR}/sample-keeping-unused-sections")

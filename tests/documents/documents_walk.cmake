@@ -9,8 +9,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 require_program(STRACE strace strace ", which shows the folders that the check opens")
 set(trace "${WORK_DIR}/trace")

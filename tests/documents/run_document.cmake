@@ -11,7 +11,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(CASE WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
 require_cram()
 set(root "${WORK_DIR}/root")

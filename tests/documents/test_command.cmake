@@ -9,7 +9,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
 readme_test_command(test_command)
 file(MAKE_DIRECTORY "${WORK_DIR}/shows")
 file(WRITE "${WORK_DIR}/shows/cmake"

@@ -67,7 +67,6 @@ elseif(CASE STREQUAL "tracked")
   endif()
 elseif(CASE STREQUAL "export")
   require(WORK_DIR)
-  file(REMOVE_RECURSE "${WORK_DIR}")
   tree_as_it_stands(commit)
   export_tree(${commit} "${WORK_DIR}/export")
   file(WRITE "${WORK_DIR}/needs_a_checkout.cmake"

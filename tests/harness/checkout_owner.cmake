@@ -7,7 +7,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
 require_root("can make a checkout that another user owns")
 tree_as_it_stands(commit)
 clone_tree(${commit} "${WORK_DIR}/clone")

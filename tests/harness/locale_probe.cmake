@@ -9,8 +9,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 file(WRITE "${WORK_DIR}/facts.cmake" "include(\"${FACTS}\")\nset(REQUIRE_ALL OFF)\n")
 # probe(var tool script [tool script]...): in var, what the test printed,

@@ -18,8 +18,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 file(WRITE "${WORK_DIR}/skips.cmake"
      "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"

@@ -9,18 +9,14 @@
 #     labels none: the test that the library registers for the whole tree,
 #     the strict run's last check, is the harness's; a script test's
 #     script stands in its folder or in lib/;
-#   - a script test that works in a folder of its own (WORK_DIR) and whose
-#     script configures, builds, installs, packs or clones a tree carries
-#     inner-trees, which the quick loop leaves out, and no other test does;
-#   - such a script empties WORK_DIR before it uses it, so that a run that
-#     failed leaves nothing that fails the next.
+#   - a script test whose script configures, builds, installs, packs or
+#     clones a tree carries inner-trees, which the quick loop leaves out,
+#     and no other test does.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 set(failed "")
 file(GLOB top RELATIVE "${SOURCE_DIR}/tests" LIST_DIRECTORIES true "${SOURCE_DIR}/tests/*")
@@ -97,15 +93,11 @@ foreach(index RANGE ${last})
   # A script test's script, and whether it makes trees of its own.
   string(JSON words LENGTH "${one}" tests 0 command)
   set(script "")
-  set(work_dir FALSE)
   math(EXPR last_word "${words} - 1")
   foreach(w RANGE ${last_word})
     string(JSON word GET "${one}" tests 0 command ${w})
-    if(word MATCHES "^-DWORK_DIR=")
-      set(work_dir TRUE)
-    elseif(word STREQUAL "-P" AND w LESS last_word)
-      math(EXPR next "${w} + 1")
-      string(JSON script GET "${one}" tests 0 command ${next})
+    if(word MATCHES "^-DSCRIPT=(.*)$")
+      set(script "${CMAKE_MATCH_1}")
     endif()
   endforeach()
   set(makes_trees FALSE)
@@ -115,24 +107,7 @@ foreach(index RANGE ${last})
       string(APPEND failed "\n  ${name}, registered in ${folder}/, runs tests/${script_path}")
     endif()
     file(READ "${script}" script_text)
-    if(work_dir)
-      # The first line that uses WORK_DIR, comments, require() and the
-      # clean-up of what an earlier run listed there aside, empties it.
-      string(REPLACE ";" "<semicolon>" script_lines "${script_text}")
-      string(REPLACE "\n" ";" script_lines "${script_lines}")
-      set(first_use "")
-      foreach(script_line IN LISTS script_lines)
-        if(script_line MATCHES "\\$\\{WORK_DIR\\}"
-           AND NOT script_line MATCHES "^[ \t]*(#|require\\(|remove_listed\\()")
-          string(STRIP "${script_line}" first_use)
-          break()
-        endif()
-      endforeach()
-      if(NOT first_use STREQUAL "file(REMOVE_RECURSE \"\${WORK_DIR}\")")
-        string(APPEND failed "\n  ${name} uses WORK_DIR before it empties it: ${first_use}")
-      endif()
-    endif()
-    if(work_dir AND script_text MATCHES
+    if(script_text MATCHES
        "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|readme_test_command_run\\(|clone_tree\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
       set(makes_trees TRUE)
     endif()

@@ -13,7 +13,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
 tree_as_it_stands(head)
 set(clone "${WORK_DIR}/clone")
 clone_tree(${head} "${clone}")

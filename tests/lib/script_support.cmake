@@ -70,23 +70,10 @@ function(pattern_given function pattern)
   endif()
 endfunction()
 
-# remove_listed(list): removes the folders that the file list names, one a
-# line, and the list itself, whatever a run that failed left: a list that
-# is empty, missing, or names folders that are gone.
-function(remove_listed list)
-  if(NOT EXISTS "${list}")
-    return()
-  endif()
-  file(STRINGS "${list}" folders)
-  foreach(folder IN LISTS folders)
-    file(REMOVE_RECURSE "${folder}")
-  endforeach()
-  file(REMOVE "${list}")
-endfunction()
-
 # mktemp_outside(var template): a fresh folder from mktemp's template, such
 # as one under /tmp, which another user can reach wherever WORK_DIR lies,
-# listed in WORK_DIR/outside for remove_listed().
+# listed in WORK_DIR/outside, which script_test.cmake reads to remove them
+# before the next run.
 function(mktemp_outside var template)
   run("mktemp" "${WORK_DIR}" mktemp -d "${template}")
   string(STRIP "${out}" folder)

@@ -123,11 +123,12 @@ endfunction()
 
 # add_script_test(name script [INNER_TREES] [NEEDS need...] [-DNAME=value...]):
 # a test that runs the script, a path from the calling folder, with the
-# facts and the options given, labelled by what it needs, and with
-# INNER_TREES as inner-trees, for a test that configures, builds,
-# installs, packs or clones a tree, which the quick loop leaves out. Its
-# folder's label is the LABELS of the calling folder, which CTest gives
-# every test of that folder.
+# facts and the options given, in a work folder of its own, WORK_DIR,
+# named for the test and emptied before each run (script_test.cmake). It
+# is labelled by what it needs, and with INNER_TREES as inner-trees, for a
+# test that configures, builds, installs, packs or clones a tree, which
+# the quick loop leaves out. Its folder's label is the LABELS of the
+# calling folder, which CTest gives every test of that folder.
 function(add_script_test name script)
   cmake_parse_arguments(PARSE_ARGV 2 script_test "INNER_TREES" "" "NEEDS")
   split_needs(needs options ${script_test_NEEDS})
@@ -142,7 +143,8 @@ function(add_script_test name script)
   list(JOIN needs "," needs_given)
   add_test(NAME ${name}
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}" "-DTEST_NAME=${name}"
-                   "-DNEEDS=${needs_given}" ${options} -P "${script}")
+                   "-DNEEDS=${needs_given}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/work/${name}"
+                   ${options} "-DSCRIPT=${script}" -P "${lib_dir}/script_test.cmake")
   set_tests_properties(${name} PROPERTIES ${script_skip_property} "SKIP: "
                                           ${strict_run_properties}
                                           LABELS "${labels}")

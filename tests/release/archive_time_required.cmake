@@ -10,7 +10,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
 tree_as_it_stands(commit)
-file(REMOVE_RECURSE "${WORK_DIR}")
 set(exported "${WORK_DIR}/export")
 # A copy, as an export would be if git wrote no time into it.
 clone_tree(${commit} "${exported}")

@@ -18,7 +18,6 @@ require_program(lintian lintian lintian)
 processor_fact(deb_architecture architecture)
 
 set(epoch 1700000000)
-file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/archive" "${WORK_DIR}/package")
 run("cpack" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
     "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")

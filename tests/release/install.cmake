@@ -6,7 +6,6 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
 
-file(REMOVE_RECURSE "${WORK_DIR}")
 run("install" "${BUILD_DIR}" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${WORK_DIR}")
 
 function(expect_installed installed original)

@@ -25,9 +25,6 @@ string(STRIP "${out}" commit_time)
 
 # The folders made outside WORK_DIR are listed in it, so that a run that
 # failed leaves them only until the next one.
-remove_listed("${WORK_DIR}/outside")
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 file(TOUCH "${WORK_DIR}/outside")
 set(private_tmp "${WORK_DIR}/a private tmp")
 file(MAKE_DIRECTORY "${private_tmp}")

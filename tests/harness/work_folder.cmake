@@ -1,0 +1,63 @@
+# Shows that a script starts in a work folder of its own, named for its
+# test, that holds nothing, whatever an earlier run left in it or listed
+# there as made outside it: this run leaves a file, a folder and a folder
+# made outside, then runs its test's own command, as CTest lists it, once
+# more, which must find all three gone.
+#
+# cmake -DFACTS=... -DTEST_NAME=... -DWORK_DIR=... [-DOUTSIDE=...] -P work_folder.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(TEST_NAME WORK_DIR)
+
+file(GLOB held LIST_DIRECTORIES true "${WORK_DIR}/*")
+if(NOT IS_DIRECTORY "${WORK_DIR}" OR held)
+  message(FATAL_ERROR "${TEST_NAME} starts in a work folder that is missing or holds what an "
+                      "earlier run left: ${held}")
+endif()
+get_filename_component(folder "${WORK_DIR}" NAME)
+if(NOT folder STREQUAL TEST_NAME)
+  message(FATAL_ERROR "the work folder of ${TEST_NAME}, ${WORK_DIR}, is not named for it")
+endif()
+if(DEFINED OUTSIDE)
+  if(EXISTS "${OUTSIDE}")
+    message(FATAL_ERROR "${OUTSIDE}, which an earlier run made outside its work folder and "
+                        "listed there, is still there")
+  endif()
+  return()
+endif()
+
+file(WRITE "${WORK_DIR}/stale" "left by an earlier run\n")
+file(WRITE "${WORK_DIR}/stale folder/file" "left by an earlier run\n")
+mktemp_outside(outside "/tmp/sample-work-folder.XXXXXX")
+# The test's own command, with the folder made outside given to the second
+# run.
+tests_json("${BUILD_DIR}" json)
+string(JSON count LENGTH "${json}" tests)
+math(EXPR last "${count} - 1")
+set(command "")
+foreach(index RANGE ${last})
+  string(JSON name GET "${json}" tests ${index} name)
+  if(name STREQUAL TEST_NAME)
+    string(JSON words LENGTH "${json}" tests ${index} command)
+    math(EXPR last_word "${words} - 1")
+    foreach(w RANGE ${last_word})
+      string(JSON word GET "${json}" tests ${index} command ${w})
+      list(APPEND command "${word}")
+      if(w EQUAL 0)
+        list(APPEND command "-DOUTSIDE=${outside}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+if(command STREQUAL "")
+  message(FATAL_ERROR "CTest lists no ${TEST_NAME} in ${BUILD_DIR}")
+endif()
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${BUILD_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(EXISTS "${outside}")
+  file(REMOVE_RECURSE "${outside}")
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "a second run of ${TEST_NAME} met what the first left (${result}):\n"
+                      "${output}")
+endif()
