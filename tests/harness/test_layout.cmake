@@ -8,10 +8,7 @@
 #     registers a test, but lib/, which holds what the others share and
 #     labels none: the test that the library registers for the whole tree,
 #     the strict run's last check, is the harness's; a script test's
-#     script stands in its folder or in lib/;
-#   - a script test whose script configures, builds, installs, packs or
-#     clones a tree carries inner-trees, which the quick loop leaves out,
-#     and no other test does.
+#     script stands in its folder or in lib/.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
 
@@ -80,17 +77,13 @@ foreach(index RANGE ${last})
   endif()
   list(APPEND registering "${folder}")
 
-  set(inner_trees FALSE)
-  if("inner-trees" IN_LIST labels)
-    set(inner_trees TRUE)
-  endif()
   list(REMOVE_ITEM labels inner-trees ${folder})
   list(FILTER labels EXCLUDE REGEX "^needs-")
   if(NOT labels STREQUAL "")
     string(APPEND failed "\n  ${name}, registered in ${folder}/, is also labelled \"${labels}\"")
   endif()
 
-  # A script test's script, and whether it makes trees of its own.
+  # A script test's script.
   string(JSON words LENGTH "${one}" tests 0 command)
   set(script "")
   math(EXPR last_word "${words} - 1")
@@ -100,22 +93,11 @@ foreach(index RANGE ${last})
       set(script "${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  set(makes_trees FALSE)
   if(NOT script STREQUAL "")
     file(RELATIVE_PATH script_path "${SOURCE_DIR}/tests" "${script}")
     if(NOT script_path MATCHES "^(${folder}|lib)/[^/]+$")
       string(APPEND failed "\n  ${name}, registered in ${folder}/, runs tests/${script_path}")
     endif()
-    file(READ "${script}" script_text)
-    if(script_text MATCHES
-       "inner_configure\\(|toolchain_(options|words)\\(|release_steps\\(|readme_test_command_run\\(|clone_tree\\(|\\{CMAKE_CPACK_COMMAND\\}|\\{CMAKE_COMMAND\\}\" --(install|preset)")
-      set(makes_trees TRUE)
-    endif()
-  endif()
-  if(makes_trees AND NOT inner_trees)
-    string(APPEND failed "\n  ${name} makes trees of its own, but is not labelled inner-trees")
-  elseif(inner_trees AND NOT makes_trees)
-    string(APPEND failed "\n  ${name} is labelled inner-trees, but makes no tree of its own")
   endif()
 endforeach()
 

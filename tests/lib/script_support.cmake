@@ -442,10 +442,33 @@ function(strictness var)
   set(${var} "${CMAKE_COMMAND}" -E env "SAMPLE_REQUIRE_ALL=${REQUIRE_ALL}" PARENT_SCOPE)
 endfunction()
 
+# What makes a tree of its own: the functions of this file that configure,
+# build, install, pack or clone one, and the commands that do so
+# directly. The registration finds in a script's text, and in what it
+# includes from tests/, whether it calls one, and labels its test
+# inner-trees, which the quick loop leaves out (INNER_TREES); each of
+# these functions starts with makes_trees().
+set(tree_making_functions toolchain_words toolchain_options inner_configure clone_tree
+    readme_test_command_run release_steps)
+set(tree_making_commands [[${CMAKE_CPACK_COMMAND}]] [[${CMAKE_COMMAND}" --install]]
+    [[${CMAKE_COMMAND}" --preset]])
+
+# makes_trees(): stops a test that makes a tree of its own where its
+# registration did not find that it does, so that the quick loop cannot
+# take a slow test unseen.
+function(makes_trees)
+  if(DEFINED TEST_NAME AND NOT INNER_TREES)
+    message(FATAL_ERROR "${TEST_NAME} makes a tree of its own, which its registration did not "
+                        "find: add what it calls to tree_making_functions or "
+                        "tree_making_commands in tests/lib/script_support.cmake")
+  endif()
+endfunction()
+
 # toolchain_words(var): in var, the options that give an inner tree this
 # tree's generator, compiler and any toolchain file, with the target it
 # was given.
 function(toolchain_words var)
+  makes_trees()
   set(options -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
   if(NOT TOOLCHAIN_FILE STREQUAL "")
     list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
@@ -460,6 +483,7 @@ endfunction()
 # toolchain_options(var): in var, toolchain_words() and this tree's
 # settings of what the toolchain can do, each given explicitly.
 function(toolchain_options var)
+  makes_trees()
   toolchain_words(options)
   list(APPEND options "-DSAMPLE_STATIC=${STATIC}" "-DSAMPLE_STATIC_PIE=${STATIC_PIE}"
        "-DSAMPLE_PACK_RELOCATIONS=${RELR}"
@@ -479,6 +503,7 @@ set(callers_flags_unset --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset
 # each given explicitly. The caller adds -S, -B and its own options, which
 # come later and so win.
 function(inner_configure var)
+  makes_trees()
   strictness(command)
   list(APPEND command ${callers_flags_unset})
   toolchain_options(options)
@@ -617,6 +642,7 @@ endmacro()
 # too; copies, not hard links, so that a change of owner stays in the
 # clone.
 function(clone_tree commit clone)
+  makes_trees()
   get_filename_component(parent "${clone}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
   run("git clone" "${parent}" "${GIT}" clone --quiet --no-hardlinks --no-checkout
@@ -659,6 +685,7 @@ endfunction()
 # all of them are gone. In var, its status, or "interrupted"; in out, what
 # it printed.
 function(readme_test_command_run dir half_way var)
+  makes_trees()
   readme_test_command(command)
   set(run sh -c "${command}")
   if(half_way)
@@ -724,6 +751,7 @@ endfunction()
 # command that starts the rest, such as setpriv. The archive's path is left
 # in `archive`, and the Debian package's in `package`.
 function(release_steps dir umask)
+  makes_trees()
   strictness(start)
   list(APPEND start --unset=SOURCE_DATE_EPOCH ${ARGN}
        sh -c "umask ${umask} && exec \"$@\"" sh)

@@ -121,21 +121,62 @@ function(split_needs needs_var rest_var)
   set(${rest_var} "${rest}" PARENT_SCOPE)
 endfunction()
 
-# add_script_test(name script [INNER_TREES] [NEEDS need...] [-DNAME=value...]):
-# a test that runs the script, a path from the calling folder, with the
-# facts and the options given, in a work folder of its own, WORK_DIR,
-# named for the test and emptied before each run (script_test.cmake). It
-# is labelled by what it needs, and with INNER_TREES as inner-trees, for a
-# test that configures, builds, installs, packs or clones a tree, which
-# the quick loop leaves out. Its folder's label is the LABELS of the
-# calling folder, which CTest gives every test of that folder.
+# What makes a tree of its own, as tests/lib/script_support.cmake lists it
+# beside the functions that do.
+file(READ "${lib_dir}/script_support.cmake" support)
+string(REGEX MATCHALL "\nset\\(tree_making_[a-z]+ [^)]*\\)" tree_making "${support}")
+foreach(list IN LISTS tree_making)
+  cmake_language(EVAL CODE "${list}")
+endforeach()
+if(NOT tree_making_functions OR NOT tree_making_commands)
+  message(FATAL_ERROR "tests/lib/script_support.cmake lists nothing that makes a tree")
+endif()
+list(JOIN tree_making_functions "|" tree_making_calls)
+set(tree_making_calls "(^|\n)[ \t]*(${tree_making_calls})\\(")
+
+# script_makes_trees(var script): in var, whether the script, or a script of tests/
+# that it includes, lib/ aside, calls what makes a tree of its own.
+function(script_makes_trees var script)
+  file(READ "${script}" text)
+  set(found FALSE)
+  if(text MATCHES "${tree_making_calls}")
+    set(found TRUE)
+  endif()
+  foreach(command IN LISTS tree_making_commands)
+    string(FIND "${text}" "${command}" at)
+    if(at GREATER -1)
+      set(found TRUE)
+    endif()
+  endforeach()
+  get_filename_component(dir "${script}" DIRECTORY)
+  string(REGEX MATCHALL "\ninclude\\(\"\\\${CMAKE_CURRENT_LIST_DIR}/[^\"]+\"\\)" included "${text}")
+  foreach(include IN LISTS included)
+    string(REGEX REPLACE "^.*CMAKE_CURRENT_LIST_DIR}/([^\"]+)\".*$" "\\1" include "${include}")
+    get_filename_component(include "${include}" ABSOLUTE BASE_DIR "${dir}")
+    string(FIND "${include}" "${lib_dir}/" in_lib)
+    if(NOT found AND NOT in_lib EQUAL 0)
+      script_makes_trees(found "${include}")
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# add_script_test(name script [NEEDS need...] [-DNAME=value...]): a test that
+# runs the script, a path from the calling folder, with the facts and the
+# options given, in a work folder of its own, WORK_DIR, named for the test
+# and emptied before each run (script_test.cmake). It is labelled by what
+# it needs, and as inner-trees where the script makes a tree of its own
+# (script_makes_trees()), which the quick loop leaves out. Its folder's label is
+# the LABELS of the calling folder, which CTest gives every test of that
+# folder.
 function(add_script_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 script_test "INNER_TREES" "" "NEEDS")
+  cmake_parse_arguments(PARSE_ARGV 2 script_test "" "" "NEEDS")
   split_needs(needs options ${script_test_NEEDS})
   list(APPEND options ${script_test_UNPARSED_ARGUMENTS})
   get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  script_makes_trees(inner_trees "${script}")
   set(labels "")
-  if(script_test_INNER_TREES)
+  if(inner_trees)
     set(labels inner-trees)
   endif()
   test_needs(need_labels ${needs})
@@ -144,7 +185,8 @@ function(add_script_test name script)
   add_test(NAME ${name}
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}" "-DTEST_NAME=${name}"
                    "-DNEEDS=${needs_given}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/work/${name}"
-                   ${options} "-DSCRIPT=${script}" -P "${lib_dir}/script_test.cmake")
+                   "-DINNER_TREES=${inner_trees}" ${options} "-DSCRIPT=${script}"
+                   -P "${lib_dir}/script_test.cmake")
   set_tests_properties(${name} PROPERTIES ${script_skip_property} "SKIP: "
                                           ${strict_run_properties}
                                           LABELS "${labels}")
