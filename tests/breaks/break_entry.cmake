@@ -74,8 +74,7 @@ endif()
 if(NOT preset STREQUAL "")
   # In the preset's own folder of the clone, where its tree is that
   # preset's.
-  preset_field("${source}" "${preset}" binaryDir build)
-  string(REPLACE "\${sourceDir}" "${source}" build "${build}")
+  preset_folder("${source}" "${preset}" build)
   if(build STREQUAL "")
     message(FATAL_ERROR "${name}: there is no preset ${preset} with a binaryDir")
   endif()

@@ -12,7 +12,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(PRESET)
 
-preset_field("${SOURCE_DIR}" "${PRESET}" displayName promise)
+preset_field("${SOURCE_DIR}" configurePresets "${PRESET}" promise displayName)
 if(promise STREQUAL "")
   message(FATAL_ERROR "CMakePresets.json has no preset ${PRESET} with a displayName")
 endif()

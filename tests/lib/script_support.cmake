@@ -112,77 +112,8 @@ function(code document regex var)
   set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
-# preset_field(source preset field var): in var, the field of the
-# configure preset of source's CMakePresets.json, as the preset itself
-# gives it, or "" where it gives none.
-function(preset_field source preset field var)
-  file(READ "${source}/CMakePresets.json" presets)
-  string(JSON count LENGTH "${presets}" configurePresets)
-  math(EXPR last "${count} - 1")
-  set(value "")
-  foreach(p RANGE ${last})
-    string(JSON name GET "${presets}" configurePresets ${p} name)
-    if(name STREQUAL preset)
-      string(JSON value ERROR_VARIABLE none GET "${presets}" configurePresets ${p} ${field})
-      if(NOT none STREQUAL "NOTFOUND")
-        set(value "")
-      endif()
-    endif()
-  endforeach()
-  set(${var} "${value}" PARENT_SCOPE)
-endfunction()
-
-# preset_setting(source preset var field...): in var, what the configure
-# preset of source's CMakePresets.json gives at the path of fields, such as
-# toolchainFile, or cacheVariables and a name, as CMake takes it: from the
-# preset itself, or else from the presets that it inherits, in their order
-# and each with its own; a cache variable given as an object, its value;
-# "" where none gives it.
-function(preset_setting source preset var)
-  file(READ "${source}/CMakePresets.json" presets)
-  preset_setting_in("${presets}" "${preset}" value ${ARGN})
-  set(${var} "${value}" PARENT_SCOPE)
-endfunction()
-function(preset_setting_in presets preset var)
-  set(value "")
-  string(JSON count LENGTH "${presets}" configurePresets)
-  math(EXPR last "${count} - 1")
-  foreach(p RANGE ${last})
-    string(JSON name GET "${presets}" configurePresets ${p} name)
-    if(NOT name STREQUAL preset)
-      continue()
-    endif()
-    string(JSON type ERROR_VARIABLE none TYPE "${presets}" configurePresets ${p} ${ARGN})
-    if(none STREQUAL "NOTFOUND")
-      if(type STREQUAL "OBJECT")
-        string(JSON value GET "${presets}" configurePresets ${p} ${ARGN} value)
-      else()
-        string(JSON value GET "${presets}" configurePresets ${p} ${ARGN})
-      endif()
-      break()
-    endif()
-    string(JSON type ERROR_VARIABLE none TYPE "${presets}" configurePresets ${p} inherits)
-    set(parents "")
-    if(type STREQUAL "STRING")
-      string(JSON parents GET "${presets}" configurePresets ${p} inherits)
-    elseif(type STREQUAL "ARRAY")
-      string(JSON parent_count LENGTH "${presets}" configurePresets ${p} inherits)
-      math(EXPR last_parent "${parent_count} - 1")
-      foreach(i RANGE ${last_parent})
-        string(JSON parent GET "${presets}" configurePresets ${p} inherits ${i})
-        list(APPEND parents "${parent}")
-      endforeach()
-    endif()
-    foreach(parent IN LISTS parents)
-      preset_setting_in("${presets}" "${parent}" value ${ARGN})
-      if(NOT value STREQUAL "")
-        break()
-      endif()
-    endforeach()
-    break()
-  endforeach()
-  set(${var} "${value}" PARENT_SCOPE)
-endfunction()
+# The reader of CMakePresets.json.
+include("${CMAKE_CURRENT_LIST_DIR}/presets.cmake")
 
 # require_preset_tools(source preset): skips, naming what to install, where
 # a tree cannot be configured through the configure preset of source for
@@ -224,23 +155,6 @@ macro(require_preset_tools source preset)
     endif()
   endif()
 endmacro()
-
-# preset_names(source kind var): in var, the names of the presets of that
-# kind (configurePresets, workflowPresets, ...) of source's
-# CMakePresets.json, in its order; empty where it has none of that kind.
-function(preset_names source kind var)
-  file(READ "${source}/CMakePresets.json" presets)
-  set(names "")
-  string(JSON count ERROR_VARIABLE none LENGTH "${presets}" ${kind})
-  if(none STREQUAL "NOTFOUND" AND count GREATER 0)
-    math(EXPR last "${count} - 1")
-    foreach(p RANGE ${last})
-      string(JSON name GET "${presets}" ${kind} ${p} name)
-      list(APPEND names "${name}")
-    endforeach()
-  endif()
-  set(${var} "${names}" PARENT_SCOPE)
-endfunction()
 
 # run(what dir command...): runs the command in dir and stops on a failure,
 # with its output; its standard output is left in `out`. A word of the
