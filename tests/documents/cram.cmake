@@ -5,9 +5,17 @@
 # under it. A command that the document shows in a ```sh block instead is
 # one that the tests do not run as it stands, and the paragraph before it
 # must say so; a prompt anywhere else, or a fenced block of another kind,
-# would hide a command from both, and stops. A document that no longer shows what it does fails with
-# cram's diff, and the file that holds what it showed instead, which can be
-# copied over the document once its output is right. Works in WORK_DIR.
+# would hide a command from both, and stops. A document that no longer
+# shows what it does fails with cram's diff, naming the command that
+# writes what its commands print into it, or, for one made from another
+# file (source), that file to edit. Works in WORK_DIR.
+#
+# With UPDATE on (-DUPDATE=ON, which the target update-documents gives),
+# cram merges what the commands print into its copy of the document
+# (cram -i -y), and the copy goes over the document where that is source
+# itself, for its contributor to review in git diff; a document made from
+# source, which cram cannot patch, fails with the diff, naming source and
+# the copy that shows what the commands print.
 #
 # The commands run in the locale of reader_locale, as a reader's terminal
 # runs them: a UTF-8 one, where man, for one, prints other characters than
@@ -30,8 +38,12 @@ macro(require_cram)
   endif()
 endmacro()
 
-function(run_with_cram document indent root path)
-  takes_arguments(run_with_cram 4 ${ARGC})
+# The command that brings the documents up to date, from the top of the
+# source tree, in the test tree of the test preset.
+set(update_documents_command "cmake --build --preset test --target update-documents")
+
+function(run_with_cram document indent root path source)
+  takes_arguments(run_with_cram 5 ${ARGC})
   file(MAKE_DIRECTORY "${WORK_DIR}/home" "${WORK_DIR}/tmp")
   file(READ "${document}" text)
   # Read as lines and paragraphs, which a ";" would split into list items.
@@ -85,18 +97,39 @@ function(run_with_cram document indent root path)
   if(NOT document STREQUAL copy)
     file(COPY_FILE "${document}" "${copy}")
   endif()
+  set(merge "")
+  if(UPDATE)
+    set(merge --interactive --yes)
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=OUTPUT_DIR --unset=MANOPT
                           --unset=MANPAGER --unset=PAGER --unset=MANWIDTH "PATH=${path}"
                           "HOME=${WORK_DIR}/home" "TMPDIR=${WORK_DIR}/tmp" "SAMPLE_DOCUMENT_ROOT=${root}"
                           "SAMPLE_DOCUMENT_LOCALE=${reader_locale}" "${CRAM}" --indent=${indent}
-                          --shell=/bin/bash
+                          --shell=/bin/bash ${merge}
                           "--shell-opts=-c 'cd \"$SAMPLE_DOCUMENT_ROOT\" && LANG=$SAMPLE_DOCUMENT_LOCALE LC_ALL=$SAMPLE_DOCUMENT_LOCALE exec /bin/bash -s'"
-                          "${copy}"
+                          "${name}"
                   WORKING_DIRECTORY "${WORK_DIR}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message("${output}${err}")
+  if(result EQUAL 0)
+    return()
+  endif()
+  message("${output}${err}")
+  # cram leaves what the commands printed beside the copy, unless it
+  # merged it into the copy.
+  if(UPDATE AND NOT EXISTS "${copy}.err" AND document STREQUAL source)
+    file(COPY_FILE "${copy}" "${source}")
+    message(STATUS "${source} now shows what its commands print: review it in git diff")
+  elseif(UPDATE AND NOT EXISTS "${copy}.err")
+    message(FATAL_ERROR "${document} does not show what its commands do (its diff above), and is "
+                        "made from ${source}, which cram cannot patch: edit that to show what "
+                        "they print, as ${copy} shows it")
+  elseif(document STREQUAL source)
     message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
-                        "diff above); what they printed is in ${copy}.err")
+                        "diff above); once what they print is right, "
+                        "`${update_documents_command}` writes it into the document")
+  else()
+    message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
+                        "diff above); it is made from ${source}: edit that to show what they "
+                        "print, as ${copy}.err shows it")
   endif()
 endfunction()

@@ -1,7 +1,11 @@
 # Shows what a document that no longer shows what its commands print
-# gives its contributor: a failure with cram's diff, which names the file
-# that holds what the commands printed, and that file, whose every line
-# the commands printed, ready to replace the document once it is right.
+# gives its contributor, on made-up documents: a failure with cram's diff
+# that names the command that brings it up to date; with UPDATE on, as
+# that command runs it, the document itself rewritten to what its
+# commands print, which then runs as it stands; and for a document made
+# from another file, which cram cannot patch, a failure that names that
+# file, and the file that shows what the commands printed, with or without
+# UPDATE.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P cram_failure.cmake
 
@@ -10,25 +14,82 @@ require(WORK_DIR)
 include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
 require_cram()
 file(MAKE_DIRECTORY "${WORK_DIR}/root")
-set(document "${WORK_DIR}/a document.md")
-file(WRITE "${document}" "A made-up document.\n\n    $ echo printed\n    shown\n")
-file(WRITE "${WORK_DIR}/run.cmake"
-     "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
-     "include(\"${CMAKE_CURRENT_LIST_DIR}/cram.cmake\")\nset(REQUIRE_ALL OFF)\n"
-     "require_cram()\n"
-     "run_with_cram(\"${document}\" 4 \"${WORK_DIR}/root\" \"$ENV{PATH}\")\n")
-execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" "-DWORK_DIR=${WORK_DIR}/run"
-                        -P "${WORK_DIR}/run.cmake"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-string(REGEX REPLACE "[ \n]+" " " folded "${output}")
-set(printed "${WORK_DIR}/run/a document.md.err")
-if(result EQUAL 0 OR NOT folded MATCHES "what they printed is in ${WORK_DIR}/run/a document\\.md\\.err")
+set(shown "A made-up document.\n\n    $ echo printed\n    shown\n")
+set(printed "A made-up document.\n\n    $ echo printed\n    printed\n")
+
+# run_made_up(name source update): runs the made-up document WORK_DIR/name,
+# made from source, with UPDATE as update, in a work folder whose path
+# holds a space, as cram's merge must take it; its status in result, what
+# it said, folded, in folded.
+function(run_made_up name source update)
+  set(run "${WORK_DIR}/${name}.cmake")
+  file(WRITE "${run}"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/cram.cmake\")\nset(REQUIRE_ALL OFF)\n"
+       "set(UPDATE ${update})\nrequire_cram()\n"
+       "run_with_cram(\"${WORK_DIR}/${name}\" 4 \"${WORK_DIR}/root\" \"$ENV{PATH}\" \"${source}\")\n")
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" "-DWORK_DIR=${WORK_DIR}/a run"
+                          -P "${run}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \n]+" " " output "${output}")
+  set(result "${status}" PARENT_SCOPE)
+  set(folded "${output}" PARENT_SCOPE)
+endfunction()
+
+# A document of the source tree: its failure names the command.
+set(document "${WORK_DIR}/made-up.md")
+file(WRITE "${document}" "${shown}")
+run_made_up("made-up.md" "${document}" OFF)
+string(REPLACE "." "\\." command "${update_documents_command}")
+if(result EQUAL 0 OR NOT folded MATCHES "`${command}` writes it into the document")
   message(FATAL_ERROR "A document whose commands print otherwise than it shows does not fail "
-                      "naming the file that holds what they printed (${result}):\n${output}")
+                      "naming the command that brings it up to date (${result}):\n${folded}")
 endif()
-file(READ "${printed}" text)
-if(NOT text STREQUAL "A made-up document.\n\n    $ echo printed\n    printed\n")
-  message(FATAL_ERROR "${printed} does not hold the document as its commands printed it:\n"
-                      "${text}")
+# As that command runs it: the document itself is brought up to date,
+# and runs as it stands.
+run_made_up("made-up.md" "${document}" ON)
+file(READ "${document}" text)
+if(NOT result EQUAL 0 OR NOT text STREQUAL printed)
+  message(FATAL_ERROR "With UPDATE on, a document whose commands print otherwise than it shows "
+                      "is not rewritten to what they print (${result}: ${folded}):\n${text}")
 endif()
+run_made_up("made-up.md" "${document}" OFF)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "A document brought up to date does not run as it stands: ${folded}")
+endif()
+
+# A document made from another file: that file is named, and left alone,
+# and what the commands printed is shown.
+set(made "${WORK_DIR}/made.md")
+set(source "${WORK_DIR}/made-up.md.in")
+file(WRITE "${source}" "${shown}")
+foreach(update IN ITEMS OFF ON)
+  file(WRITE "${made}" "${shown}")
+  file(REMOVE "${WORK_DIR}/a run/made.md.err")
+  run_made_up("made.md" "${source}" ${update})
+  if(update)
+    set(printed_file "${WORK_DIR}/a run/made.md")
+  else()
+    set(printed_file "${WORK_DIR}/a run/made.md.err")
+  endif()
+  string(REPLACE "." "\\." source_pattern "${source}")
+  string(REPLACE "." "\\." printed_pattern "${printed_file}")
+  if(result EQUAL 0 OR NOT folded MATCHES "made from ${source_pattern}"
+     OR NOT folded MATCHES "as ${printed_pattern}(\\.err)? shows it")
+    message(FATAL_ERROR "With UPDATE ${update}, a document made from another file whose commands "
+                        "print otherwise than it shows does not fail naming that file and the "
+                        "one that shows what they printed (${result}):\n${folded}")
+  endif()
+  file(READ "${printed_file}" text)
+  if(NOT text STREQUAL printed)
+    message(FATAL_ERROR "${printed_file} does not hold the document as its commands printed it:\n"
+                        "${text}")
+  endif()
+  file(READ "${source}" text)
+  file(READ "${made}" made_text)
+  if(NOT text STREQUAL shown OR NOT made_text STREQUAL shown)
+    message(FATAL_ERROR "With UPDATE ${update}, a document made from another file, or that "
+                        "file, was changed")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -12,7 +12,8 @@ require_cram()
 tree_as_it_stands(commit)
 clone_tree(${commit} "${WORK_DIR}/clone")
 get_filename_component(cmake_dir "${CMAKE_COMMAND}" DIRECTORY)
-run_with_cram("${SOURCE_DIR}/README.md" 4 "${WORK_DIR}/clone" "${cmake_dir}:$ENV{PATH}")
+run_with_cram("${SOURCE_DIR}/README.md" 4 "${WORK_DIR}/clone" "${cmake_dir}:$ENV{PATH}"
+              "${SOURCE_DIR}/README.md")
 # What the reader's commands leave in the clone, git ignores: it changes
 # no tracked file and adds none that the checkout's own checks would take
 # for an untracked one.
