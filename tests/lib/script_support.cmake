@@ -100,18 +100,6 @@ function(as_another_user folder var)
   set(${var} "${words}" PARENT_SCOPE)
 endfunction()
 
-# code(document regex var): in var, the first match of regex, which
-# captures one group, among the code lines of the document.
-function(code document regex var)
-  takes_arguments(code 3 ${ARGC})
-  pattern_given(code "${regex}")
-  file(READ "${document}" text)
-  if(NOT text MATCHES "\n    ${regex}\n")
-    message(FATAL_ERROR "${document} has no example that matches ${regex}")
-  endif()
-  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
-
 # The reader of CMakePresets.json.
 include("${CMAKE_CURRENT_LIST_DIR}/presets.cmake")
 
