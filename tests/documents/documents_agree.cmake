@@ -13,8 +13,8 @@
 #     displayName, where it names a folder, names its tree's;
 #   - in their prose, the documents name only settings and properties that
 #     the build declares, only checks, labels and functions that the tree
-#     has, only files that the tree holds, only the shipped
-#     key text and the examples' other one, and every apt-get that they
+#     has, only files that the tree holds, only the shipped key text and
+#     the one other that they build with, and every apt-get that they
 #     show installs or removes without a question and is said to need
 #     root.
 #
@@ -225,17 +225,26 @@ foreach(command IN LISTS man_commands)
     string(APPEND failed "\n  the documents show ${command}, but a tree holds no ${page}")
   endif()
 endforeach()
-# Key texts: the shipped one, and the other that the examples build with.
+# Key texts: the shipped one, and the one other that the examples build
+# with (-DENCRYPTION_KEY=), whichever it is.
 string(REPEAT "[0-9a-f]" 32 key_digits)
+string(REGEX MATCHALL "-DENCRYPTION_KEY=${key_digits}" other_keys "${prose}")
+list(TRANSFORM other_keys REPLACE "^-DENCRYPTION_KEY=" "")
+list(REMOVE_DUPLICATES other_keys)
+list(REMOVE_ITEM other_keys "${SHIPPED_KEY}")
+list(LENGTH other_keys other_count)
+if(other_count GREATER 1)
+  string(APPEND failed "\n  the documents build with more than one other key: ${other_keys}")
+endif()
 string(REGEX MATCHALL "[^0-9a-f]${key_digits}[^0-9a-f]" keys "${prose}")
 if(keys STREQUAL "")
   message(FATAL_ERROR "the documents give no key text; their prose was misread")
 endif()
 foreach(key IN LISTS keys)
   string(REGEX REPLACE "^.(.*).$" "\\1" key "${key}")
-  if(NOT key STREQUAL SHIPPED_KEY AND NOT key STREQUAL "1032547698badcfe0123456789abcdef")
+  if(NOT key STREQUAL SHIPPED_KEY AND NOT key IN_LIST other_keys)
     string(APPEND failed "\n  the documents give the key text ${key}, which is neither the "
-           "shipped one nor the examples' other")
+           "shipped one nor the one that the examples build with")
   endif()
 endforeach()
 
