@@ -77,7 +77,7 @@ foreach(index RANGE ${last})
   endif()
   list(APPEND registering "${folder}")
 
-  list(REMOVE_ITEM labels inner-trees ${folder})
+  list(REMOVE_ITEM labels inner-trees same-in-every-tree ${folder})
   list(FILTER labels EXCLUDE REGEX "^needs-")
   if(NOT labels STREQUAL "")
     string(APPEND failed "\n  ${name}, registered in ${folder}/, is also labelled \"${labels}\"")

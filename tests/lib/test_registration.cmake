@@ -121,6 +121,17 @@ function(split_needs needs_var rest_var)
   set(${rest_var} "${rest}" PARENT_SCOPE)
 endfunction()
 
+# A check of prose, of the presets or of the harness reads no fact that a
+# processor, a sanitizer or a compiler changes: it says SAME_IN_EVERY_TREE
+# where it is registered, and only the native tree that is neither
+# sanitized nor fuzzing registers it, labelled same-in-every-tree. Every
+# other tree runs the rest, what its processor or compiler can change.
+if(NOT CMAKE_CROSSCOMPILING AND NOT SAMPLE_SANITIZE AND NOT SAMPLE_FUZZ)
+  set(tree_of_checks_of_one_tree TRUE)
+else()
+  set(tree_of_checks_of_one_tree FALSE)
+endif()
+
 # What makes a tree of its own, as tests/lib/script_support.cmake lists it
 # beside the functions that do.
 file(READ "${lib_dir}/script_support.cmake" support)
@@ -161,7 +172,7 @@ function(script_makes_trees var script)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# add_script_test(name script [NEEDS need...] [-DNAME=value...]): a test that
+# add_script_test(name script [SAME_IN_EVERY_TREE] [NEEDS need...] [-DNAME=value...]): a test that
 # runs the script, a path from the calling folder, with the facts and the
 # options given, in a work folder of its own, WORK_DIR, named for the test
 # and emptied before each run (script_test.cmake). It is labelled by what
@@ -170,7 +181,10 @@ endfunction()
 # the LABELS of the calling folder, which CTest gives every test of that
 # folder.
 function(add_script_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 script_test "" "" "NEEDS")
+  cmake_parse_arguments(PARSE_ARGV 2 script_test "SAME_IN_EVERY_TREE" "" "NEEDS")
+  if(script_test_SAME_IN_EVERY_TREE AND NOT tree_of_checks_of_one_tree)
+    return()
+  endif()
   split_needs(needs options ${script_test_NEEDS})
   list(APPEND options ${script_test_UNPARSED_ARGUMENTS})
   get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -190,6 +204,9 @@ function(add_script_test name script)
   set_tests_properties(${name} PROPERTIES ${script_skip_property} "SKIP: "
                                           ${strict_run_properties}
                                           LABELS "${labels}")
+  if(script_test_SAME_IN_EVERY_TREE)
+    set_property(TEST ${name} APPEND PROPERTY LABELS same-in-every-tree)
+  endif()
 endfunction()
 if(SAMPLE_REQUIRE_ALL)
   add_test(NAME Skips.NoneInThisStrictRun
