@@ -31,6 +31,23 @@ list(TRANSFORM targets REPLACE "^\n?(\\.\\.\\. )?([^:]+):?$" "\\2")
 if(NOT "sample" IN_LIST targets)
   message(FATAL_ERROR "the targets of ${BUILD_DIR} were misread: ${targets}")
 endif()
+# The checks that only this native, plain tree registers, as they are the
+# same in every tree: a clone configured as a cross, sanitized or fuzzing
+# tree lacks them, and an entry that means something only there cannot
+# fail through them.
+set(one_tree_checks "")
+string(JSON test_count LENGTH "${json}" tests)
+math(EXPR last_test "${test_count} - 1")
+foreach(index RANGE ${last_test})
+  string(JSON test GET "${json}" tests ${index})
+  set(one "{\"tests\": [${test}]}")
+  test_property("${one}" 0 LABELS labels)
+  if("same-in-every-tree" IN_LIST labels)
+    string(JSON check GET "${one}" tests 0 name)
+    list(APPEND one_tree_checks "${check}")
+  endif()
+endforeach()
+
 # What only a strict tree registers, which the breaks tree's strict clones
 # hold, and an entry may name: a lenient tree takes it from its facts, and
 # a strict one shows that the facts still name what it registers.
@@ -160,6 +177,36 @@ foreach(entry IN LISTS entries)
     if(NOT found STREQUAL "test-${processor}")
       string(APPEND stale "\n  ${name}: there is no configure preset test-${processor}")
     endif()
+  endif()
+  # A clone of another kind of tree than this one.
+  set(other_kind "")
+  if(NOT processor STREQUAL "")
+    set(other_kind "test-${processor}")
+  elseif(NOT preset STREQUAL "")
+    foreach(setting IN ITEMS toolchainFile "cacheVariables;SAMPLE_SANITIZE"
+                             "cacheVariables;SAMPLE_FUZZ")
+      preset_setting("${SOURCE_DIR}" "${preset}" value ${setting})
+      if(NOT value STREQUAL "" AND NOT value MATCHES "^(OFF|0|FALSE|NO)$")
+        set(other_kind "${preset}")
+      endif()
+    endforeach()
+  endif()
+  if(NOT other_kind STREQUAL "" AND NOT fails MATCHES "^(build)?$")
+    foreach(alternative IN LISTS alternatives)
+      set(named "${checks}")
+      list(FILTER named INCLUDE REGEX "${alternative}")
+      set(there "")
+      foreach(check IN LISTS named)
+        if(NOT check IN_LIST one_tree_checks)
+          list(APPEND there "${check}")
+        endif()
+      endforeach()
+      if(named AND NOT there)
+        string(APPEND stale "\n  ${name}: \"Fails: ${alternative}\" names only checks that are "
+               "the same in every tree (SAME_IN_EVERY_TREE), which a ${other_kind} tree does "
+               "not register")
+      endif()
+    endforeach()
   endif()
 endforeach()
 if(count EQUAL 0)
