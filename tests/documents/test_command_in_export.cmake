@@ -1,9 +1,14 @@
 # The README's test command, as a reader runs it in a source export made
 # by git archive, where the README says that it passes and that only the
-# tests that need a git checkout skip: run once; run again and
+# tests that need a git checkout skip: run once, whole; run again and
 # interrupted half way through its tests, when half of them have run to
 # their end; then run once more, which must pass as the first did,
-# whatever the runs before it left in the tree. Most readers are not root,
+# whatever the runs before it left in the tree. The runs after the first
+# run only what an export changes, through the test preset's label filter
+# (SAMPLE_TEST_LABELS): the tests that need a checkout, which skip there,
+# and the release, which reads the commit's time and version as git
+# archive wrote them; the rest reads no more of the tree than a checkout's
+# run does. Most readers are not root,
 # and as root the runs are another user's, in an export under /tmp that
 # this user can reach: what root alone may do is what an export skips in
 # any case, as each test that needs root needs a checkout too, and root's
@@ -39,30 +44,23 @@ function(shown var)
   set(${var} "${summary}" PARENT_SCOPE)
 endfunction()
 
-readme_test_command_run("${export}" FALSE result ${user})
+readme_test_command_run("${export}" FALSE result --unset=SAMPLE_TEST_LABELS ${user})
 if(NOT result EQUAL 0)
   shown(summary)
   message(FATAL_ERROR "The README's test command fails in an export (${result}):${summary}")
 endif()
-readme_test_command_run("${export}" TRUE result ${user})
-if(NOT result STREQUAL "interrupted")
-  shown(summary)
-  message(FATAL_ERROR "The README's test command, to be interrupted half way through its "
-                      "tests, ended of itself (${result}):${summary}")
-endif()
-readme_test_command_run("${export}" FALSE result ${user})
-if(NOT result EQUAL 0)
-  shown(summary)
-  message(FATAL_ERROR "The README's test command fails in an export where it ran before, "
-                      "once to its end and once interrupted half way (${result}):${summary}")
-endif()
 
-# What skipped in an export is what needs a checkout, or root.
+# skip_record(var): in var, the skips that the last run recorded.
 set(record "${export}/build-tests/Testing/Temporary/SkipReasons.log")
-set(skips "")
-if(EXISTS "${record}")
-  file(STRINGS "${record}" skips)
-endif()
+function(skip_record var)
+  set(skips "")
+  if(EXISTS "${record}")
+    file(STRINGS "${record}" skips)
+  endif()
+  set(${var} "${skips}" PARENT_SCOPE)
+endfunction()
+# What skipped in an export is what needs a checkout, or root.
+skip_record(skips)
 tests_json("${export}/build-tests" json)
 # The runs are never root's.
 unexpected_export_skips("${json}" "${skips}" FALSE ${REQUIRE_ALL} wrong)
@@ -70,6 +68,21 @@ if(wrong)
   message(FATAL_ERROR "In an export, the README's test command skips other tests than those "
                       "that need a checkout, or root where the user is not root:${wrong}")
 endif()
+
+set(again "SAMPLE_TEST_LABELS=^(needs-checkout|release)$" ${user})
+readme_test_command_run("${export}" TRUE result ${again})
+if(NOT result STREQUAL "interrupted")
+  shown(summary)
+  message(FATAL_ERROR "The README's test command, to be interrupted half way through its "
+                      "tests, ended of itself (${result}):${summary}")
+endif()
+readme_test_command_run("${export}" FALSE result ${again})
+if(NOT result EQUAL 0)
+  shown(summary)
+  message(FATAL_ERROR "The README's test command fails in an export where it ran before, "
+                      "once to its end and once interrupted half way (${result}):${summary}")
+endif()
+skip_record(skips)
 # The skips that the last run lists with their reasons are its own, each
 # once, whatever the runs before it skipped.
 string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+ \\(Skipped\\)" skipped "${out}")
