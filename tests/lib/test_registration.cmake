@@ -243,10 +243,8 @@ if(emulator OR SAMPLE_SANITIZE)
 endif()
 # Under the sanitizers, main's calls would be their run time's as much as
 # the program's, so the failures are injected into plain builds only.
-if(emulator)
+if(emulator OR SAMPLE_SANITIZE)
   leave_out(test_fault_injection "the fault-injection tests")
-elseif(SAMPLE_SANITIZE)
-  set(test_fault_injection 0)
 endif()
 if(emulator OR NOT SAMPLE_STATIC)
   leave_out(test_own_root "the case of the file system's root")
