@@ -251,8 +251,9 @@ endforeach()
 # The checks, labels and functions of the tree that the prose names: a
 # check as `Group.Name` or `Group.*`, a label after "label", a function of
 # the build or the scripts with an underscore in its name. Only a tree that
-# registers every check can tell.
-if(EMULATOR STREQUAL "" AND STATIC AND NOT SANITIZE AND NOT FUZZ AND DEBIAN_PACKAGE)
+# registers every check can tell: this one, native and plain, where it is
+# static and makes the package.
+if(STATIC AND DEBIAN_PACKAGE)
   tests_json("${BUILD_DIR}" json)
   check_names("${json}" checks)
   # Checks that only a strict tree, or a preset's own, registers.

@@ -101,9 +101,10 @@ foreach(index RANGE ${last})
   endif()
 endforeach()
 
-# The register's check runs only in the trees that register every check
-# that an entry names: native, static, plain and with the package.
-if(NOT EMULATOR STREQUAL "" OR NOT STATIC OR SANITIZE OR FUZZ OR NOT DEBIAN_PACKAGE)
+# The register's check runs only in the tree that registers every check
+# that an entry names: this native, plain one, where it is static and
+# makes the package.
+if(NOT STATIC OR NOT DEBIAN_PACKAGE)
   list(APPEND registering breaks)
 endif()
 # lib/ need register none, and labels none.
