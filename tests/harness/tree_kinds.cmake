@@ -1,0 +1,94 @@
+# A check that only this native, plain tree registers (SAME_IN_EVERY_TREE)
+# is one whose result no processor, sanitizer or compiler changes; every
+# other check must run in each kind of tree too, where it can fail. So a
+# tree of each other kind is configured from this source, and not built:
+# one cross-built (a made-up one, of this processor, whose emulator is
+# env), and one through each of the sanitize and fuzz presets. Each must
+# register every test of this tree but those that are the same in every
+# tree, which it must not register, those that only a preset's own tree
+# registers, and those that its configure says it leaves out. A test
+# program that is not built lists as NAME_NOT_BUILT, which stands for all
+# its cases.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P tree_kinds.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(WORK_DIR)
+
+# The tests of a listing, a test program's cases as its one NAME_NOT_BUILT.
+function(listed json var)
+  string(JSON count LENGTH "${json}" tests)
+  set(names "")
+  set(one_tree "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON name GET "${json}" tests ${index} name)
+    string(JSON program ERROR_VARIABLE none GET "${json}" tests ${index} command 0)
+    if(none STREQUAL "NOTFOUND" AND NOT name MATCHES "_NOT_BUILT$"
+       AND program MATCHES "^${BUILD_DIR}/.*/([^/]+)$")
+      set(name "${CMAKE_MATCH_1}_NOT_BUILT")
+    endif()
+    test_property("${json}" ${index} LABELS labels)
+    if("same-in-every-tree" IN_LIST labels)
+      list(APPEND one_tree "${name}")
+    endif()
+    list(APPEND names "${name}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${var} "${names}" PARENT_SCOPE)
+  set(${var}_one_tree "${one_tree}" PARENT_SCOPE)
+endfunction()
+
+tests_json("${BUILD_DIR}" json)
+listed("${json}" native)
+if(NOT native_one_tree)
+  message(FATAL_ERROR "this tree registers no test labelled same-in-every-tree, which only it "
+                      "would run")
+endif()
+set(expected "${native}")
+list(REMOVE_ITEM expected ${native_one_tree} ${PRESET_ONLY_CHECKS})
+
+require_preset_tools("${SOURCE_DIR}" sanitize)
+require_preset_tools("${SOURCE_DIR}" fuzz)
+inner_configure(configure)
+set(kinds cross sanitize fuzz)
+set(cross_options ${configure} -DSAMPLE_BUILD_TESTS=ON -DCMAKE_SYSTEM_NAME=Linux
+                  "-DCMAKE_SYSTEM_PROCESSOR=${PROCESSOR}" -DCMAKE_CROSSCOMPILING_EMULATOR=env)
+strictness(by_preset)
+list(APPEND by_preset ${callers_flags_unset} "${CMAKE_COMMAND}" -G "${GENERATOR}"
+     "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
+set(sanitize_options ${by_preset} --preset sanitize)
+set(fuzz_options ${by_preset} --preset fuzz)
+
+set(failed "")
+foreach(kind IN LISTS kinds)
+  set(tree "${WORK_DIR}/${kind}")
+  run("configuring a ${kind} tree" "${SOURCE_DIR}" ${${kind}_options} -S "${SOURCE_DIR}"
+      -B "${tree}")
+  # What its configure says it leaves out, as CMake folds it.
+  string(REGEX MATCHALL "(^|\n)-- [^\n]*[Ll]eft out[^\n]*" said "${out}")
+  string(REGEX REPLACE "[ \n]+" " " said "${said}")
+  tests_json("${tree}" kind_json)
+  listed("${kind_json}" there)
+  foreach(test IN LISTS expected)
+    if(test IN_LIST there)
+      continue()
+    endif()
+    # A program's cases are said as the program's name, in words.
+    string(REGEX REPLACE "_NOT_BUILT$" "" words "${test}")
+    string(REPLACE "." "\\." words "${words}")
+    string(REPLACE "_" "[-_ ]" words "${words}")
+    if(NOT said MATCHES "${words}")
+      string(APPEND failed "\n  a ${kind} tree leaves out ${test}, and its configure does not "
+             "say so")
+    endif()
+  endforeach()
+  foreach(test IN LISTS native_one_tree)
+    if(test IN_LIST there)
+      string(APPEND failed "\n  a ${kind} tree registers ${test}, which is the same in every tree")
+    endif()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "Each kind of tree runs every check whose result it can change:${failed}")
+endif()
