@@ -5,7 +5,7 @@
 # their end; then run once more, which must pass as the first did,
 # whatever the runs before it left in the tree. The runs after the first
 # run only what an export changes, through the test preset's label filter
-# (SAMPLE_TEST_LABELS): the tests that need a checkout, which skip there,
+# (TEST_LABELS): the tests that need a checkout, which skip there,
 # and the release, which reads the commit's time and version as git
 # archive wrote them; the rest reads no more of the tree than a checkout's
 # run does. Most readers are not root,
@@ -44,7 +44,7 @@ function(shown var)
   set(${var} "${summary}" PARENT_SCOPE)
 endfunction()
 
-readme_test_command_run("${export}" FALSE result --unset=SAMPLE_TEST_LABELS ${user})
+readme_test_command_run("${export}" FALSE result --unset=TEST_LABELS ${user})
 if(NOT result EQUAL 0)
   shown(summary)
   message(FATAL_ERROR "The README's test command fails in an export (${result}):${summary}")
@@ -69,7 +69,7 @@ if(wrong)
                       "that need a checkout, or root where the user is not root:${wrong}")
 endif()
 
-set(again "SAMPLE_TEST_LABELS=^(needs-checkout|release)$" ${user})
+set(again "TEST_LABELS=^(needs-checkout|release)$" ${user})
 readme_test_command_run("${export}" TRUE result ${again})
 if(NOT result STREQUAL "interrupted")
   shown(summary)
