@@ -5,8 +5,10 @@
 # owned by root, with their modes and the time of SOURCE_DATE_EPOCH; the
 # same program as the archive's; the man page and changelog compressed; a
 # copyright file that says no licence is granted; a README that says what
-# the processor and the program are; its checksum beside it; and lintian's
-# verdict: no error and no warning but the one that waits for a licence.
+# the processor and the program are; its checksum beside it; the unpacked
+# program run, writing the shipped key's bytes, and the unpacked man page
+# read by man; and lintian's verdict: no error and no warning but the one
+# that waits for a licence.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P debian_package.cmake
 
@@ -15,6 +17,7 @@ require(WORK_DIR)
 
 require_program(dpkg_deb dpkg-deb dpkg)
 require_program(lintian lintian lintian)
+require_program(man man man-db)
 processor_fact(deb_architecture architecture)
 
 set(epoch 1700000000)
@@ -128,6 +131,20 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK_DIR}/package
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   string(APPEND failed "\n  holds another program than the archive's")
+endif()
+# The unpacked program runs, and man reads the unpacked page, as a user
+# who unpacks the package without installing it would.
+run("the unpacked sample" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
+    ${EMULATOR} "${WORK_DIR}/package/usr/bin/sample" "CTF{x0r_1s_n0t_crypt0}")
+file(READ "${WORK_DIR}/encrypted_output.txt" bytes HEX)
+if(NOT bytes STREQUAL "4139d8406ff482f7d45e36dd977a402f7014ee4f27b9")
+  string(APPEND failed "\n  holds a program that writes ${bytes}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env MANPAGER=cat
+                        "${man}" -l "${WORK_DIR}/package/usr/share/man/man1/sample.1.gz"
+                RESULT_VARIABLE result OUTPUT_VARIABLE page ERROR_VARIABLE page)
+if(NOT result EQUAL 0 OR NOT page MATCHES "\n +sample - encrypt a flag")
+  string(APPEND failed "\n  holds a man page that man cannot read (${result}):\n${page}")
 endif()
 file(GLOB_RECURSE files "${WORK_DIR}/package/*")
 foreach(file IN LISTS files)
