@@ -123,6 +123,9 @@ sample_option(SAMPLE_FUZZ "Build the libFuzzer targets fuzz_* (needs clang)" OFF
 sample_option(SAMPLE_BREAKS
               "Register only the break register's entries as tests (needs SAMPLE_BUILD_TESTS)"
               OFF)
+sample_option(SAMPLE_CI_CHECKS
+              "Register only CI's checks of the release and the benchmark as tests (needs SAMPLE_BUILD_TESTS)"
+              OFF)
 # The sanitizers' run time is a shared library, so a sanitized sample is
 # always dynamic. OFF where the static C and C++ libraries are not
 # installed (on Fedora, glibc-static and libstdc++-static).
@@ -174,4 +177,7 @@ if(SAMPLE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 if(SAMPLE_BREAKS AND NOT SAMPLE_BUILD_TESTS)
   message(FATAL_ERROR "SAMPLE_BREAKS registers tests, so it needs SAMPLE_BUILD_TESTS.")
+endif()
+if(SAMPLE_CI_CHECKS AND NOT SAMPLE_BUILD_TESTS)
+  message(FATAL_ERROR "SAMPLE_CI_CHECKS registers tests, so it needs SAMPLE_BUILD_TESTS.")
 endif()

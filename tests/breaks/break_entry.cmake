@@ -147,9 +147,21 @@ macro(run_named)
   endif()
   # The run without the entry left its failures in the log.
   file(REMOVE "${build}/Testing/Temporary/LastTestsFailed.log")
-  execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" -I "0,0,0${numbers}" --parallel 2
-                          --output-on-failure
-                  WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  # Through the preset's test preset where it has one, which gives the
+  # tests its environment, as its workflow does.
+  set(test_words "")
+  set(test_dir "${build}")
+  if(NOT preset STREQUAL "")
+    preset_names("${source}" testPresets test_presets)
+    preset_names("${source}" configurePresets configure_presets)
+    if(preset IN_LIST test_presets AND preset IN_LIST configure_presets)
+      set(test_words --preset "${preset}")
+      set(test_dir "${source}")
+    endif()
+  endif()
+  execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" ${test_words} -I "0,0,0${numbers}"
+                          --parallel 2 --output-on-failure
+                  WORKING_DIRECTORY "${test_dir}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(failed "")
   if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
     file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)

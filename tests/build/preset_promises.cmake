@@ -5,10 +5,14 @@
 # likewise, the compiler that it names, a dynamic program where it says so,
 # a static one at a fixed address and one without control-flow protection
 # likewise (the ELF and code checks hold the binary to those settings),
-# emulation and the processor that it names, and the fuzz targets.
+# emulation and the processor that it names, and the fuzz targets; and one
+# way, as a user's own locale may be any: the translated locale that it
+# names, under which the tests then run.
 #
 # cmake -DFACTS=... -DPRESET=... -P preset_promises.cmake
 
+# The locale that the test runs under, which the scripts' library sets to C.
+set(test_locale "$ENV{LC_ALL}")
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(PRESET)
 
@@ -82,6 +86,21 @@ if(promise MATCHES "\\(clang\\+\\+" AND NOT CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 if(promise MATCHES "^([a-z0-9_]+): " AND NOT CMAKE_MATCH_1 STREQUAL PROCESSOR)
   string(APPEND failed "\n  \"${promise}\" names ${CMAKE_MATCH_1}, but the tree is for ${PROCESSOR}")
+endif()
+if(promise MATCHES "under a translated locale \\(([^)]+)\\)")
+  set(locale "${CMAKE_MATCH_1}")
+  if(NOT test_locale STREQUAL locale)
+    string(APPEND failed "\n  \"${promise}\" promises the tests the locale ${locale}, but they run "
+           "under LC_ALL=${test_locale}")
+  else()
+    # Installed, it names Thursday in its own words.
+    run("date under ${locale}" "${BUILD_DIR}" "${CMAKE_COMMAND}" -E env "LC_ALL=${locale}"
+        date -u -d @0 +%A)
+    if(out STREQUAL "Thursday\n")
+      string(APPEND failed "\n  \"${promise}\" promises the locale ${locale}, which is not "
+             "installed (on Debian: apt-get install locales-all)")
+    endif()
+  endif()
 endif()
 
 if(failed)

@@ -66,7 +66,8 @@ endfunction()
 if(CASE STREQUAL "unknown-values")
   set(boolean "a boolean \\(ON, TRUE, YES, 1 or OFF, FALSE, NO, 0\\), not \"maybe\"")
   foreach(setting IN ITEMS SAMPLE_CONTROL_FLOW_PROTECTION SAMPLE_DEBIAN_PACKAGE
-                           SAMPLE_BUILD_TESTS SAMPLE_SANITIZE SAMPLE_FUZZ SAMPLE_BREAKS)
+                           SAMPLE_BUILD_TESTS SAMPLE_SANITIZE SAMPLE_FUZZ SAMPLE_BREAKS
+                           SAMPLE_CI_CHECKS)
     expect_stop(SAYS "${setting} must be ${boolean}" WITH "-D${setting}=maybe")
   endforeach()
   # Those that follow others take AUTO too.

@@ -266,7 +266,8 @@ set(git_config "${CMAKE_CURRENT_BINARY_DIR}/gitconfig")
 file(WRITE "${git_config}" "[safe]\n\tdirectory = *\n")
 fact(GIT_CONFIG "${git_config}")
 # Checks that only a preset's own tree registers, which an entry may name.
-fact(PRESET_ONLY_CHECKS "Presets.TheTreeKeepsWhatItsPresetPromises")
+fact(PRESET_ONLY_CHECKS
+     "Presets.TheTreeKeepsWhatItsPresetPromises;Fuzz.function_A.HoldsForABoundedRun;Fuzz.function_B.HoldsForABoundedRun;Analysers.ClangTidyFindsNothing;Analysers.CppcheckFindsNothing;CI.ReprotestFindsTheReleaseTheSame;CI.BenchmarkKeepsItsInstructionBounds;CI.PackageInstallsRunsAndRemoves")
 fact(STRICT_ONLY_CHECKS
      "StrictTests.FailWhereTheyWouldSkip;StrictTests.FailWhereTheySkipForWhatTheirRegistrationDoesNotName;Skips.NoneInThisStrictRun")
 fact(STRICT_ONLY_TARGETS "harness_tests")

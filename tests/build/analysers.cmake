@@ -1,0 +1,25 @@
+# Runs an analyser over sample.cpp with the compile command of this
+# tree (COMPILE_COMMANDS), expecting it to find nothing: CASE clang-tidy,
+# with the checks of .clang-tidy, each finding an error; or cppcheck, with
+# its warning, style, performance and portability checks.
+#
+# cmake -DFACTS=... -DCASE=clang-tidy|cppcheck -P analysers.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(CASE)
+
+if(CASE STREQUAL "clang-tidy")
+  require_program(CLANG_TIDY clang-tidy clang-tidy)
+  set(command "${CLANG_TIDY}" -p "${BUILD_DIR}" --quiet "${SOURCE_DIR}/sample.cpp")
+elseif(CASE STREQUAL "cppcheck")
+  require_program(CPPCHECK cppcheck cppcheck)
+  set(command "${CPPCHECK}" "--project=${COMPILE_COMMANDS}" "--file-filter=${SOURCE_DIR}/sample.cpp"
+      --enable=warning,style,performance,portability --error-exitcode=1 --inline-suppr --quiet)
+else()
+  message(FATAL_ERROR "CASE is ${CASE}, not clang-tidy or cppcheck")
+endif()
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${SOURCE_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${CASE} finds faults in sample.cpp (${result}):\n${output}")
+endif()

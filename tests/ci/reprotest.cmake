@@ -1,0 +1,41 @@
+# Builds the release twice from a clone of the tree as it stands, through
+# reprotest, which varies between the two builds everything that it can
+# vary here but the user and group (which it cannot change here, and
+# Release.ArchiveIsTheSameWhoeverPacksTheTreeAndWhere does), and expects
+# its verdict: the archive and the Debian package the same bytes both
+# times, diffoscope showing any difference.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -P reprotest.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+require(WORK_DIR)
+
+require_program(REPROTEST reprotest reprotest)
+# What reprotest shows a difference with, and varies the file order and
+# the time with.
+require_program(DIFFOSCOPE diffoscope diffoscope-minimal)
+require_program(DISORDERFS disorderfs disorderfs)
+require_program(FAKETIME faketime faketime)
+tree_as_it_stands(commit)
+clone_tree("${commit}" "${WORK_DIR}/source")
+
+# The builds take the locale that reprotest gives them, not the scripts'.
+strictness(start)
+set(artifacts "build-${RELEASE_PRESET}/sample[-_]*")
+execute_process(COMMAND ${start} --unset=LC_ALL
+                        "${REPROTEST}" --vary=+all,-user_group --source-root source
+                        "cmake --workflow --preset ${RELEASE_PRESET} --fresh" "${artifacts}"
+                WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "Reproduction successful")
+  message(FATAL_ERROR "reprotest finds the release ${artifacts} not the same both times "
+                      "(${result}):\n${output}")
+endif()
+# The verdict is of what the pattern matched: the archive and the package.
+foreach(released IN ITEMS "${ARCHIVE}.tar.gz" "${DEB_NAME}")
+  string(FIND "${output}" "${released}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "reprotest's verdict does not name ${released}:\n${output}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${WORK_DIR}")
