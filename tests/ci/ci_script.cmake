@@ -101,7 +101,7 @@ list(REMOVE_ITEM workflows quick)
 # which CI then runs.
 preset_names("${SOURCE_DIR}" configurePresets configure_presets)
 foreach(preset IN LISTS configure_presets)
-  preset_field("${SOURCE_DIR}" "${preset}" hidden hidden)
+  preset_field("${SOURCE_DIR}" configurePresets "${preset}" hidden hidden)
   if(NOT hidden AND NOT preset IN_LIST workflows)
     string(APPEND failed "\n  the configure preset ${preset} has no workflow of its name, which CI "
            "would run")
