@@ -102,6 +102,10 @@ if(promise MATCHES "under a translated locale \\(([^)]+)\\)")
     endif()
   endif()
 endif()
+if(promise MATCHES "from a path that holds a space" AND NOT BUILD_DIR MATCHES " ")
+  string(APPEND failed "\n  \"${promise}\" promises a path that holds a space, but the tree is "
+         "${BUILD_DIR}")
+endif()
 
 if(failed)
   message(FATAL_ERROR "The tree does not build what its preset ${PRESET} promises:${failed}")
