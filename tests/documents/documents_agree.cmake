@@ -22,8 +22,6 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
 require(WORK_DIR)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 
 set(failed "")
 file(READ "${SOURCE_DIR}/.clang-format" style)
