@@ -49,17 +49,14 @@ foreach(index RANGE ${last_test})
 endforeach()
 
 # What only a strict tree registers, which the breaks tree's strict clones
-# hold, and an entry may name: a lenient tree takes it from its facts, and
-# a strict one shows that the facts still name what it registers.
+# hold, and an entry may name: its registrations record it in the facts of
+# every tree.
 set(stale "")
 foreach(kind IN ITEMS CHECKS TARGETS)
   string(TOLOWER "${kind}" list)
   foreach(name IN LISTS STRICT_ONLY_${kind})
-    if(NOT REQUIRE_ALL)
+    if(NOT name IN_LIST ${list})
       list(APPEND ${list} "${name}")
-    elseif(NOT name IN_LIST ${list})
-      string(APPEND stale "\n  STRICT_ONLY_${kind} of the facts names ${name}, which this strict "
-             "tree does not register")
     endif()
   endforeach()
 endforeach()

@@ -120,13 +120,15 @@ if(other_strictness)
 else()
   set(lenient "${WORK_DIR}/other")
 endif()
-# Its configure says what it leaves out of a strict tree's tests, as an
-# emulated tree says it among what it leaves out.
+# Its configure names each test that it leaves out of a strict tree's.
 string(REGEX REPLACE "[ \n]+" " " folded "${lenient_configure}")
-if(NOT folded MATCHES "[Ll]eft out[^:]*: [^\n]*the tests of a strict tree's skips \\(StrictTests\\.\\*\\)")
-  string(APPEND failed "\n  the configure of the lenient ${lenient} does not say that it leaves "
-         "out the tests of a strict tree's skips:\n${lenient_configure}")
-endif()
+foreach(check IN LISTS STRICT_ONLY_CHECKS)
+  string(REPLACE "." "\\." check_pattern "${check}")
+  if(NOT folded MATCHES "Left out of this lenient tree[^:]*: [^\n]*${check_pattern}[,.]")
+    string(APPEND failed "\n  the configure of the lenient ${lenient} does not say that it leaves "
+           "out ${check}:\n${lenient_configure}")
+  endif()
+endforeach()
 # Its run lists each skip with the need and the reason that the test
 # gave: here a translated-locale test told that no fr_FR.UTF-8 is there.
 file(MAKE_DIRECTORY "${WORK_DIR}/no-locale-bin")
@@ -165,8 +167,8 @@ foreach(target IN LISTS STRICT_ONLY_TARGETS)
   endif()
 endforeach()
 if(STRICT_ONLY_CHECKS STREQUAL "" OR STRICT_ONLY_TARGETS STREQUAL "")
-  message(FATAL_ERROR "the facts name no test that only a strict tree registers; they were "
-                      "misread")
+  message(FATAL_ERROR "the facts name no check or no test program that only a strict tree "
+                      "registers: a registration lost its STRICT_ONLY, or the facts were misread")
 endif()
 # A setting that leaves out a test the tree could run counts as a skip in
 # a strict tree: its last check fails and names the test.

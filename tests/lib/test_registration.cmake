@@ -124,12 +124,25 @@ endfunction()
 # A check of prose, of the presets or of the harness reads no fact that a
 # processor, a sanitizer or a compiler changes: it says SAME_IN_EVERY_TREE
 # where it is registered, and only the native tree that is neither
-# sanitized nor fuzzing registers it, labelled same-in-every-tree. Every
+# sanitized nor fuzzing nor CI's own registers it, labelled same-in-every-tree. Every
 # other tree runs the rest, what its processor or compiler can change.
-if(NOT CMAKE_CROSSCOMPILING AND NOT SAMPLE_SANITIZE AND NOT SAMPLE_FUZZ)
+if(NOT CMAKE_CROSSCOMPILING AND NOT SAMPLE_SANITIZE AND NOT SAMPLE_FUZZ AND NOT SAMPLE_CI_CHECKS)
   set(tree_of_checks_of_one_tree TRUE)
 else()
   set(tree_of_checks_of_one_tree FALSE)
+endif()
+
+# The trees that alone register the checks of what they build beside the
+# program, PRESET_ONLY: the fuzz targets' runs and the analysers of their
+# compile commands in a fuzzing tree, and what CI checks beyond the suites
+# in the ci-checks tree. Elsewhere these names are empty.
+set(fuzz_preset "")
+if(SAMPLE_FUZZ)
+  set(fuzz_preset fuzz)
+endif()
+set(ci_checks_preset "")
+if(SAMPLE_CI_CHECKS)
+  set(ci_checks_preset ci-checks)
 endif()
 
 # What makes a tree of its own, as tests/lib/script_support.cmake lists it
@@ -172,21 +185,44 @@ function(script_makes_trees var script)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# add_script_test(name script [SAME_IN_EVERY_TREE] [NEEDS need...] [-DNAME=value...]): a test that
-# runs the script, a path from the calling folder, with the facts and the
-# options given, in a work folder of its own, WORK_DIR, named for the test
-# and emptied before each run (script_test.cmake). It is labelled by what
-# it needs, and as inner-trees where the script makes a tree of its own
-# (script_makes_trees()), which the quick loop leaves out. Its folder's label is
-# the LABELS of the calling folder, which CTest gives every test of that
-# folder.
+# What only a strict tree registers, or only a preset's own, which a tree
+# of another kind lacks and an entry of the break register or the prose
+# may name: each registration that says so records its checks and targets
+# in every tree, and the facts give them (write_facts()).
+# strict_only(var kind name...): records the names, checks or targets as
+# kind says, as a strict tree's only; in var, whether this tree registers
+# them.
+function(strict_only var kind)
+  set_property(GLOBAL APPEND PROPERTY sample_strict_only_${kind} ${ARGN})
+  set(${var} ${SAMPLE_REQUIRE_ALL} PARENT_SCOPE)
+endfunction()
+
+# add_script_test(name script [SAME_IN_EVERY_TREE] [PRESET_ONLY preset] [NEEDS need...]
+# [-DNAME=value...]):
+# a test that runs the script, a path from the calling folder, with the
+# facts and the options given, in a work folder of its own, WORK_DIR, named
+# for the test and emptied before each run (script_test.cmake). It is
+# labelled by what it needs, and as inner-trees where the script makes a
+# tree of its own (script_makes_trees()), which the quick loop leaves out.
+# Its folder's label is the LABELS of the calling folder, which CTest gives
+# every test of that folder. One that means something in a preset's own
+# tree only is PRESET_ONLY, with the preset whose tree this is, which the
+# script is given as PRESET, or with an empty one where the tree is no
+# preset's own: there it is left out.
 function(add_script_test name script)
-  cmake_parse_arguments(PARSE_ARGV 2 script_test "SAME_IN_EVERY_TREE" "" "NEEDS")
+  cmake_parse_arguments(PARSE_ARGV 2 script_test "SAME_IN_EVERY_TREE" "PRESET_ONLY" "NEEDS")
   if(script_test_SAME_IN_EVERY_TREE AND NOT tree_of_checks_of_one_tree)
     return()
   endif()
   split_needs(needs options ${script_test_NEEDS})
   list(APPEND options ${script_test_UNPARSED_ARGUMENTS})
+  if("PRESET_ONLY" IN_LIST ARGN)
+    set_property(GLOBAL APPEND PROPERTY sample_preset_only_checks ${name})
+    if(NOT script_test_PRESET_ONLY)
+      return()
+    endif()
+    list(APPEND options "-DPRESET=${script_test_PRESET_ONLY}")
+  endif()
   get_filename_component(script "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   script_makes_trees(inner_trees "${script}")
   set(labels "")
@@ -208,7 +244,8 @@ function(add_script_test name script)
     set_property(TEST ${name} APPEND PROPERTY LABELS same-in-every-tree)
   endif()
 endfunction()
-if(SAMPLE_REQUIRE_ALL)
+strict_only(strict_tree checks Skips.NoneInThisStrictRun)
+if(strict_tree)
   add_test(NAME Skips.NoneInThisStrictRun
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}"
                    -P "${lib_dir}/no_skips.cmake")
@@ -250,27 +287,12 @@ if(emulator OR NOT SAMPLE_STATIC)
   leave_out(test_own_root "the case of the file system's root")
   leave_out(test_open_files_limit "the case of a limit of open files")
 endif()
-# A test of what strictness does would only skip in a lenient tree, where
-# it means nothing, and a run that shows a skip alarms whoever runs it on a
-# machine that lacks nothing. So a lenient tree leaves those tests out;
-# the register's check, which runs in both kinds of tree, takes their
-# checks and targets from these facts.
-set(test_strictness 1)
-if(NOT SAMPLE_REQUIRE_ALL)
-  leave_out(test_strictness "the tests of a strict tree's skips (StrictTests.*)")
-endif()
 # The tests' own global git configuration: it trusts every checkout, as
 # whoever runs the tests builds the tree, and keeps the caller's settings
 # (line ends, signing) out of the trees that the tests clone.
 set(git_config "${CMAKE_CURRENT_BINARY_DIR}/gitconfig")
 file(WRITE "${git_config}" "[safe]\n\tdirectory = *\n")
 fact(GIT_CONFIG "${git_config}")
-# Checks that only a preset's own tree registers, which an entry may name.
-fact(PRESET_ONLY_CHECKS
-     "Presets.TheTreeKeepsWhatItsPresetPromises;Fuzz.function_A.HoldsForABoundedRun;Fuzz.function_B.HoldsForABoundedRun;Analysers.ClangTidyFindsNothing;Analysers.CppcheckFindsNothing;CI.ReprotestFindsTheReleaseTheSame;CI.BenchmarkKeepsItsInstructionBounds;CI.PackageInstallsRunsAndRemoves")
-fact(STRICT_ONLY_CHECKS
-     "StrictTests.FailWhereTheyWouldSkip;StrictTests.FailWhereTheySkipForWhatTheirRegistrationDoesNotName;Skips.NoneInThisStrictRun")
-fact(STRICT_ONLY_TARGETS "harness_tests")
 # What a setting of this tree leaves out, where the tree could run it: in
 # a strict tree that counts as a skip, as a preset that lost a setting
 # would otherwise drop whole tests without a word.
@@ -338,11 +360,28 @@ if(emulator MATCHES "qemu-i386")
   target_link_options(test_support INTERFACE -static)
 endif()
 
-# add_test_program(name [NEEDS need...]): the GoogleTest program name.cpp
-# of the calling folder, whose cases carry the folder's LABELS, as every
-# test of it does, and what the program's cases need (test_needs()).
+# add_test_program(name [STRICT_ONLY] [NEEDS need...]): the GoogleTest
+# program name.cpp of the calling folder, whose cases carry the folder's
+# LABELS, as every test of it does, and what the program's cases need
+# (test_needs()). A STRICT_ONLY program's cases are named from its source,
+# as a lenient tree, which leaves it out, never builds it to list them.
 function(add_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 test_program "" "" "NEEDS")
+  cmake_parse_arguments(PARSE_ARGV 1 test_program "STRICT_ONLY" "" "NEEDS")
+  if(test_program_STRICT_ONLY)
+    file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp" cases REGEX "^TEST(_F|_P)?\\(")
+    list(TRANSFORM cases REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*$" "\\2.\\3")
+    foreach(case IN LISTS cases)
+      if(NOT case MATCHES "^[A-Za-z0-9_]+\\.[A-Za-z0-9_]+$")
+        message(FATAL_ERROR "${name}.cpp: the name of the case ${case} cannot be read from its "
+                            "line, as its program is STRICT_ONLY")
+      endif()
+    endforeach()
+    strict_only(registered checks ${cases})
+    strict_only(registered targets ${name})
+    if(NOT registered)
+      return()
+    endif()
+  endif()
   test_needs(need_labels ${test_program_NEEDS})
   list(JOIN test_program_NEEDS "," needs_given)
   add_executable(${name} ${name}.cpp)
@@ -381,5 +420,21 @@ function(add_program_test name)
   add_dependencies(${name} sample)
 endfunction()
 
-# Written once every fact is known.
-file(GENERATE OUTPUT "${facts_file}" CONTENT "${facts}")
+# Written once every fact is known: at the end of tests/, when each folder
+# has registered its tests, and said what only a strict tree or a preset's
+# own registers. A lenient tree says what it leaves out of a strict one's.
+function(write_facts)
+  get_property(strict_only_checks GLOBAL PROPERTY sample_strict_only_checks)
+  get_property(strict_only_targets GLOBAL PROPERTY sample_strict_only_targets)
+  get_property(preset_only_checks GLOBAL PROPERTY sample_preset_only_checks)
+  fact(STRICT_ONLY_CHECKS "${strict_only_checks}")
+  fact(STRICT_ONLY_TARGETS "${strict_only_targets}")
+  fact(PRESET_ONLY_CHECKS "${preset_only_checks}")
+  if(NOT SAMPLE_REQUIRE_ALL AND strict_only_checks)
+    list(JOIN strict_only_checks ", " strict_only_checks)
+    message(STATUS "Left out of this lenient tree, where they would only skip: "
+                   "${strict_only_checks}.")
+  endif()
+  file(GENERATE OUTPUT "${facts_file}" CONTENT "${facts}")
+endfunction()
+cmake_language(DEFER CALL write_facts)
