@@ -5,14 +5,14 @@
 
 include_guard(GLOBAL)
 include(Options)
+include(Hardening)
 include(GNUInstallDirs)
 
 install(TARGETS sample RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${PROJECT_BINARY_DIR}/sample.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
-# The READMEs of the archive and the package, from one template: what the
-# program does, how to run it and read its messages, and what this build
-# is for. The archive's goes into the archive only, beside bin and share.
+# The release's files are named for the processor that the tree is built
+# for, and its READMEs name it in words of their own.
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" sample_platform)
 set(sample_archive_name "${PROJECT_NAME}-${PROJECT_VERSION}-${sample_platform}")
 set(sample_processor_names
@@ -26,25 +26,34 @@ if(index GREATER_EQUAL 0)
   math(EXPR index "${index} + 1")
   list(GET sample_processor_names ${index} sample_processor_text)
 endif()
+# The kinds of this build that the release's files differ by: how the
+# program is linked, and its control-flow protection's flag.
 if(NOT SAMPLE_STATIC)
-  set(sample_link_text "a position-independent executable linked against the C and C++ \
-libraries, which the machine that runs it must have")
+  set(sample_link_kind dynamic)
 elseif(NOT SAMPLE_STATIC_PIE)
-  set(sample_link_text "one static executable, linked at a fixed address, which needs \
-neither a C nor a C++ library on the machine that runs it, only a Linux kernel for that \
-processor")
+  set(sample_link_kind static)
 else()
-  set(sample_link_text "one static position-independent executable, which needs neither \
-a C nor a C++ library on the machine that runs it, only a Linux kernel for that processor")
+  set(sample_link_kind static-pie)
 endif()
-if(NOT SAMPLE_CONTROL_FLOW_PROTECTION)
-  set(sample_control_flow_text "none")
-elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-  set(sample_control_flow_text "return addresses signed and branch targets marked \
-(-mbranch-protection=standard)")
-else()
-  set(sample_control_flow_text "branch targets marked (-fcf-protection)")
+set(sample_control_flow_kind "${sample_control_flow_flag}")
+if(sample_control_flow_kind STREQUAL "")
+  set(sample_control_flow_kind no-control-flow-protection)
 endif()
+
+# sample_from_template(template out kinds...): out made from the
+# packaging folder's template, with its @VARIABLES@ replaced. A line of
+# the template that opens with a kind in brackets, "[static] ", is kept,
+# without it, where that kind is among kinds, and left out elsewhere.
+function(sample_from_template template out)
+  set(template "${PROJECT_SOURCE_DIR}/packaging/${template}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${template}")
+  file(READ "${template}" text)
+  list(JOIN ARGN "|" kinds)
+  string(REGEX REPLACE "\n\\[(${kinds})\\] ?" "\n" text "\n${text}")
+  string(REGEX REPLACE "\n\\[[-a-z=]+\\][^\n]*" "" text "${text}")
+  string(SUBSTRING "${text}" 1 -1 text)
+  file(CONFIGURE OUTPUT "${out}" CONTENT "${text}" @ONLY)
+endfunction()
 
 set(sample_deb_maintainer "sample maintainers <maintainers@sample.invalid>")
 set(SAMPLE_DEB_MAINTAINER "${sample_deb_maintainer}" CACHE STRING
@@ -106,48 +115,25 @@ if(SAMPLE_DEBIAN_PACKAGE)
   set(sample_deb_name "${PROJECT_NAME}_${PROJECT_VERSION}_${sample_deb_architecture}.deb")
 endif()
 
-# lintian takes a static PIE, which has a dynamic section but needs no
-# library, for a shared library without its prerequisites, and counts a
-# static program as a fault; both are so on purpose.
-if(NOT SAMPLE_STATIC)
-  set(overrides "")
-elseif(NOT SAMPLE_STATIC_PIE)
-  set(overrides "# Static on purpose, so that it runs without the machine's C and C++ libraries.
-sample: statically-linked-binary [usr/bin/sample]\n")
-else()
-  set(overrides "# A static PIE, not a shared library: it needs no library, on purpose.
-sample: shared-library-lacks-prerequisites [usr/bin/sample]\n")
-endif()
-file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides"
-     CONTENT "${overrides}")
+# What lintian takes for a fault in a static program, and DESIGN.md says
+# why it is not.
+sample_from_template(lintian-overrides.in
+                     "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides"
+                     ${sample_link_kind})
 
-# sample_release_readme(out command man_command where): the release's
-# README in out, with the program run as command, the man page shown by
-# man_command, and its commands run where.
-function(sample_release_readme out sample_command sample_man_command sample_readme_where)
-  configure_file("${PROJECT_SOURCE_DIR}/packaging/README.md.in" "${out}" @ONLY)
-endfunction()
-
+# The READMEs of the archive and the package: what the program does, how
+# to run it and read its messages, and what this build is for. The
+# archive's goes into the archive only, beside bin and share.
 set(sample_release_file "${sample_archive_name}.tar.gz")
-set(sample_readme_layout [=[This folder holds the program, `bin/sample`, its man page,
-`share/man/man1/sample.1`, and this README. To install, copy both under a
-prefix such as `/usr/local`, as root, and to uninstall, remove those two
-files again. These change the machine, so the tests do not run them; they
-check that the folder holds what the first two install:
-
-```sh
-install -D -m 0755 bin/sample /usr/local/bin/sample
-install -D -m 0644 share/man/man1/sample.1 /usr/local/share/man/man1/sample.1
-rm -f /usr/local/bin/sample /usr/local/share/man/man1/sample.1
-```]=])
-sample_release_readme("${PROJECT_BINARY_DIR}/packaging/archive/README.md" bin/sample
-                      "man ./share/man/man1/sample.1" "in the unpacked folder")
+set(sample_command bin/sample)
+set(sample_man_command "man ./share/man/man1/sample.1")
+sample_from_template(README.md.in "${PROJECT_BINARY_DIR}/packaging/archive/README.md"
+                     archive ${sample_link_kind} ${sample_control_flow_kind})
 set(sample_release_file "${sample_deb_name}")
-set(sample_readme_layout [=[The package installs the program as `/usr/bin/sample` and its man
-page, which `man sample` shows; `apt-get remove -y sample`, as root,
-removes both.]=])
-sample_release_readme("${PROJECT_BINARY_DIR}/packaging/debian/README.md" sample "man sample"
-                      "with the package installed")
+set(sample_command sample)
+set(sample_man_command "man sample")
+sample_from_template(README.md.in "${PROJECT_BINARY_DIR}/packaging/debian/README.md"
+                     package ${sample_link_kind} ${sample_control_flow_kind})
 install(FILES "${PROJECT_BINARY_DIR}/packaging/archive/README.md" DESTINATION .
         COMPONENT archive_readme EXCLUDE_FROM_ALL)
 
