@@ -117,7 +117,7 @@ endif()
 
 # What lintian takes for a fault in a static program, and DESIGN.md says
 # why it is not.
-sample_from_template(lintian-overrides.in
+sample_from_template(debian/lintian-overrides.in
                      "${PROJECT_BINARY_DIR}/packaging/debian/lintian-overrides"
                      ${sample_link_kind})
 

@@ -1,7 +1,7 @@
 # Makes the Debian package from the files that CPack staged for the
 # archive, so that both hold the same program: usr/bin/sample, the man page
 # compressed, and in usr/share/doc/sample the package's README, a copyright
-# file and the changelog. Every file takes the staged files' time and a
+# file and the changelog, the package's own files from debian/. Every file takes the staged files' time and a
 # mode that does not depend on the umask, and dpkg-deb packs them owned by
 # root, sorted, with SOURCE_DATE_EPOCH set to that time and one compressor
 # thread, so that two packagings give the same bytes. Included by
@@ -19,24 +19,15 @@ file(MAKE_DIRECTORY "${root}/DEBIAN" "${root}/usr/bin" "${root}/usr/share/man/ma
 file(COPY_FILE "${staged}/bin/sample" "${root}/usr/bin/sample")
 run_into("${root}/usr/share/man/man1/sample.1.gz" gzip -9 -n -c "${staged}/share/man/man1/sample.1")
 file(COPY_FILE "${CPACK_SAMPLE_DEB_README}" "${doc}/README.md")
-file(WRITE "${doc}/copyright" [[sample
-
-No licence has been granted for this program yet. Until its owner grants
-one, every right in it is reserved: this package lets you install and run
-it, and nothing more.
-]])
+file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/debian/copyright" "${doc}/copyright")
 # A native package's changelog: this version, dated at the commit.
 execute_process(COMMAND date -u -R -d "@${epoch}" OUTPUT_VARIABLE date RESULT_VARIABLE result
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "date cannot read the time ${epoch}")
 endif()
-file(WRITE "${staged_parent}/changelog" "sample (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium
-
-  * Release ${CPACK_PACKAGE_VERSION}.
-
- -- ${CPACK_SAMPLE_DEB_MAINTAINER}  ${date}
-")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in" "${staged_parent}/changelog"
+               @ONLY)
 run_into("${doc}/changelog.gz" gzip -9 -n -c "${staged_parent}/changelog")
 file(READ "${CPACK_SAMPLE_DEB_OVERRIDES}" overrides)
 if(NOT overrides STREQUAL "")
@@ -54,21 +45,7 @@ foreach(file IN LISTS files)
   string(APPEND md5sums "${md5}  ${file}\n")
 endforeach()
 file(WRITE "${root}/DEBIAN/md5sums" "${md5sums}")
-file(WRITE "${root}/DEBIAN/control" "Package: sample
-Version: ${CPACK_PACKAGE_VERSION}
-Architecture: ${CPACK_SAMPLE_DEB_ARCHITECTURE}
-Maintainer: ${CPACK_SAMPLE_DEB_MAINTAINER}
-Installed-Size: ${kibibytes}
-Built-Using: ${CPACK_SAMPLE_DEB_BUILT_USING}
-Section: utils
-Priority: optional
-Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- sample encrypts one text, the flag, given as its only argument, with a
- repeating 16-byte XOR key fixed when it was built, and writes the bytes to
- encrypted_output.txt in the directory that OUTPUT_DIR names. It is meant
- for setting and checking small challenges and exercises: it hides a flag
- from a casual look, and is not cryptography.
-")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/control.in" "${root}/DEBIAN/control" @ONLY)
 
 run(find "${root}" -type d -exec chmod 0755 {} +)
 run(find "${root}" -type f -exec chmod 0644 {} +)
