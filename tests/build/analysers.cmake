@@ -13,8 +13,10 @@ if(CASE STREQUAL "clang-tidy")
   set(command "${CLANG_TIDY}" -p "${BUILD_DIR}" --quiet "${SOURCE_DIR}/sample.cpp")
 elseif(CASE STREQUAL "cppcheck")
   require_program(CPPCHECK cppcheck cppcheck)
-  set(command "${CPPCHECK}" "--project=${COMPILE_COMMANDS}" "--file-filter=${SOURCE_DIR}/sample.cpp"
-      --enable=warning,style,performance,portability --error-exitcode=1 --inline-suppr --quiet)
+  # The filter matches the project's paths as given from the top of the
+  # tree; one that matches nothing checks nothing, and says so.
+  set(command "${CPPCHECK}" "--project=${COMPILE_COMMANDS}" --file-filter=sample.cpp
+      --enable=warning,style,performance,portability --error-exitcode=1 --inline-suppr)
 else()
   message(FATAL_ERROR "CASE is ${CASE}, not clang-tidy or cppcheck")
 endif()
@@ -22,4 +24,7 @@ execute_process(COMMAND ${command} WORKING_DIRECTORY "${SOURCE_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${CASE} finds faults in sample.cpp (${result}):\n${output}")
+endif()
+if(CASE STREQUAL "cppcheck" AND NOT output MATCHES "(^|\n)Checking [^\n]*sample\.cpp")
+  message(FATAL_ERROR "cppcheck checked no sample.cpp:\n${output}")
 endif()
