@@ -17,7 +17,7 @@
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -DRECORDS=... [-DPROBE_ANSWERS=...]
 #       -P break_entry.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(ENTRY WORK_DIR RECORDS)
 get_filename_component(name "${ENTRY}" NAME)

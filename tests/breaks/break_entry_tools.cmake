@@ -7,7 +7,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_entry_tools.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 file(MAKE_DIRECTORY "${WORK_DIR}/empty")
 

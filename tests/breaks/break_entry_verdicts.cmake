@@ -20,7 +20,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_entry_verdicts.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 require_program(GIT git git ", and the register runs its entries in clones")
 set(tree "${WORK_DIR}/tree")

@@ -10,7 +10,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P break_register_check.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(WORK_DIR)
 

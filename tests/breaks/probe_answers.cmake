@@ -6,14 +6,14 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P probe_answers.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(WORK_DIR)
 
 set(failed "")
 set(index 0)
 foreach(case IN ITEMS "sample.cpp=TRUE" "README.md=TRUE" "tests/CMakeLists.txt=TRUE"
-                      "tests/lib/test_registration.cmake=TRUE" "cmake/Hardening.cmake=FALSE"
+                      "tests/harness/test_registration.cmake=TRUE" "cmake/Hardening.cmake=FALSE"
                       "cmake/Probes.cmake=FALSE" "CMakeLists.txt=FALSE"
                       "fuzz/CMakeLists.txt=FALSE" "CMakePresets.json=FALSE"
                       "sample.cpp,cmake/Linking.cmake=FALSE")

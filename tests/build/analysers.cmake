@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -DCASE=clang-tidy|cppcheck -P analysers.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(CASE)
 
 if(CASE STREQUAL "clang-tidy")

@@ -21,7 +21,7 @@
 #
 # cmake -DFACTS=... -P compile_command.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 # What is promised, by kind of word. Each is the last word of its family:
 # a later -fno-..., -Wno-..., other -std= or other stack protector would
 # undo it.
@@ -32,7 +32,7 @@ if(CONTROL_FLOW_PROTECTION)
   processor_fact(control_flow_flag flag)
   if(flag STREQUAL "")
     message(FATAL_ERROR "No control-flow protection is known for ${TREE_PROCESSOR}; add it to "
-                        "tests/lib/processors.cmake.")
+                        "tests/harness/processors.cmake.")
   endif()
   list(APPEND hardening ${flag})
 endif()

@@ -8,7 +8,7 @@
 # cmake -DFACTS=... [-DTREE_BUILD_TYPE=...] [-DTREE_SETTINGS=...] -DWORK_DIR=...
 #       -P compile_command_tree.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 if(NOT DEFINED TREE_BUILD_TYPE)
   set(TREE_BUILD_TYPE "${BUILD_TYPE}")

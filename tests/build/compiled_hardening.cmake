@@ -12,7 +12,7 @@
 #
 # cmake -DFACTS=... -P compiled_hardening.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 
 # name_got_calls(program code): appends to code the name of each function
 # that it calls through MIPS's global offset table, as <name>, which

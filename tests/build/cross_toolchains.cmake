@@ -21,7 +21,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P cross_toolchains.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 preset_names("${SOURCE_DIR}" configurePresets names)
 set(failed "")

@@ -1,5 +1,5 @@
 # Checks that the ELF file PROGRAM is made for the tree's processor, of
-# the class, byte order and machine that tests/lib/processors.cmake gives
+# the class, byte order and machine that tests/harness/processors.cmake gives
 # it, and the hardening that the linker leaves visible in it: with STATIC
 # on, that it needs no loader and no library, and is position-independent
 # unless STATIC_PIE is off, when it is a static executable at a fixed
@@ -13,7 +13,7 @@
 #
 # cmake -DFACTS=... -P elf_facts.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 set(BINARY "${PROGRAM}")
 
 execute_process(COMMAND "${READELF}" --wide --file-header --program-headers --dynamic

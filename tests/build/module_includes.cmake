@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -P module_includes.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 
 file(GLOB modules "${SOURCE_DIR}/cmake/*.cmake")
 # Which module defines each command.

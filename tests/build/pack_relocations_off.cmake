@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P pack_relocations_off.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 inner_configure(configure)
 

@@ -15,7 +15,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P packager_build.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 set(build "${WORK_DIR}/build")

@@ -13,7 +13,7 @@
 
 # The locale that the test runs under, which the scripts' library sets to C.
 set(test_locale "$ENV{LC_ALL}")
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(PRESET)
 
 preset_field("${SOURCE_DIR}" configurePresets "${PRESET}" promise displayName)

@@ -7,7 +7,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DTREE_BUILD_TYPE=... -P reproducible_build.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR TREE_BUILD_TYPE)
 inner_configure(configure)
 

@@ -25,7 +25,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DCASE=... -P settings.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR CASE)
 inner_configure(configure)
 

@@ -8,7 +8,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P unused_sections.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 recorded_link("${BUILD_DIR}" words)

@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P bench.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 require_program(VALGRIND valgrind valgrind)

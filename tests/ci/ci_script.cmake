@@ -10,7 +10,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P ci_script.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 file(READ "${SOURCE_DIR}/.ci/run" script)

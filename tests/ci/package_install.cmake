@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P package_install.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 require_root("installs a package")

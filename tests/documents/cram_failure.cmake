@@ -9,7 +9,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P cram_failure.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
 require_cram()
@@ -24,7 +24,7 @@ set(printed "A made-up document.\n\n    $ echo printed\n    printed\n")
 function(run_made_up name source update)
   set(run "${WORK_DIR}/${name}.cmake")
   file(WRITE "${run}"
-       "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake\")\n"
        "include(\"${CMAKE_CURRENT_LIST_DIR}/cram.cmake\")\nset(REQUIRE_ALL OFF)\n"
        "set(UPDATE ${update})\nrequire_cram()\n"
        "run_with_cram(\"${WORK_DIR}/${name}\" 4 \"${WORK_DIR}/root\" \"$ENV{PATH}\" \"${source}\")\n")

@@ -20,7 +20,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P documents_agree.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 set(failed "")

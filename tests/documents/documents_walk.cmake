@@ -7,7 +7,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P documents_walk.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 require_program(STRACE strace strace ", which shows the folders that the check opens")

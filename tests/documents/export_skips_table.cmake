@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -P export_skips_table.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/export_skips.cmake")
 
 set(listing [[{"tests": [

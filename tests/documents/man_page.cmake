@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -P man_page.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 set(PAGE "${MAN_PAGE}")
 
 execute_process(COMMAND "${GROFF}" -man -ww -z "${PAGE}"

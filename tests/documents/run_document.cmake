@@ -9,7 +9,7 @@
 #
 # cmake -DFACTS=... -DCASE=... -DWORK_DIR=... -P run_document.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(CASE WORK_DIR)
 include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
 require_cram()

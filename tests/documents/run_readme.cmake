@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P run_readme.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
 require_cram()

@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_command.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 readme_test_command(test_command)

@@ -17,7 +17,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_command_in_export.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/export_skips.cmake")
 require(WORK_DIR)
 tree_as_it_stands(commit)

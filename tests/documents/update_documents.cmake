@@ -7,7 +7,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DRUNS=... -P update_documents.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR RUNS)
 file(REMOVE_RECURSE "${WORK_DIR}")
 
@@ -20,7 +20,7 @@ foreach(item IN LISTS runs)
   math(EXPR index "${index} + 1")
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" "-DWORK_DIR=${WORK_DIR}/${index}"
                           "-DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/${script}" -DUPDATE=ON ${item}
-                          -P "${CMAKE_CURRENT_LIST_DIR}/../lib/script_test.cmake"
+                          -P "${CMAKE_CURRENT_LIST_DIR}/../harness/script_test.cmake"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${output}")
   if(NOT result EQUAL 0 OR output MATCHES "(^|\n)SKIP: ")

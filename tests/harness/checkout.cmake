@@ -16,7 +16,7 @@
 #
 # cmake -DFACTS=... -DCASE=... [-DWORK_DIR=...] -P checkout.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(CASE)
 
 require_checkout("the checkout's files are those that git tracks")
@@ -70,7 +70,7 @@ elseif(CASE STREQUAL "export")
   tree_as_it_stands(commit)
   export_tree(${commit} "${WORK_DIR}/export")
   file(WRITE "${WORK_DIR}/needs_a_checkout.cmake"
-       "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
        "set(SOURCE_DIR \"${WORK_DIR}/export\")\nset(REQUIRE_ALL OFF)\n"
        "require_checkout(\"a checkout is needed\")\nmessage(\"taken for a checkout\")\n")
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}"

@@ -5,14 +5,14 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P checkout_owner.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 require_root("can make a checkout that another user owns")
 tree_as_it_stands(commit)
 clone_tree(${commit} "${WORK_DIR}/clone")
 run("chown" "${WORK_DIR}" chown -R 65534:65534 "${WORK_DIR}/clone")
 file(WRITE "${WORK_DIR}/snapshot.cmake"
-     "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+     "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
      "set(SOURCE_DIR \"${WORK_DIR}/clone\")\nset(REQUIRE_ALL OFF)\n"
      "tree_as_it_stands(taken)\nmessage(\"taken: \${taken}\")\n")
 # Without what this script gave git, so that the one run gives its own.

@@ -5,7 +5,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P leftovers.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 file(MAKE_DIRECTORY "${WORK_DIR}/work")
 

@@ -7,7 +7,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P locale_probe.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
 file(WRITE "${WORK_DIR}/facts.cmake" "include(\"${FACTS}\")\nset(REQUIRE_ALL OFF)\n")

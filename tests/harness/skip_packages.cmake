@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -P skip_packages.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require_program(DPKG_QUERY dpkg-query dpkg ", which tells which package holds a program")
 require_program(APT_CACHE apt-cache apt ", which tells whether a package exists")
 file(GLOB_RECURSE scripts RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/tests/*.cmake")

@@ -16,11 +16,11 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P skip_properties.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
 file(WRITE "${WORK_DIR}/skips.cmake"
-     "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+     "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
      "set(REQUIRE_ALL OFF)\nskip(a-missing-thing \"a missing thing\")\n")
 execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" -P "${WORK_DIR}/skips.cmake"
                 RESULT_VARIABLE result OUTPUT_VARIABLE script_skip ERROR_VARIABLE script_skip)
@@ -177,7 +177,7 @@ run("configuring a strict tree without the Debian package" "${WORK_DIR}"
     -S "${SOURCE_DIR}" -B "${WORK_DIR}/no_package" -DSAMPLE_BUILD_TESTS=ON
     -DSAMPLE_DEBIAN_PACKAGE=OFF)
 execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${WORK_DIR}/no_package/tests/facts.cmake"
-                        -P "${CMAKE_CURRENT_LIST_DIR}/../lib/no_skips.cmake"
+                        -P "${CMAKE_CURRENT_LIST_DIR}/no_skips.cmake"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 string(REGEX REPLACE "[ \n]+" " " folded "${output}")
 if(result EQUAL 0 OR NOT folded MATCHES "leave out .*Release\\.DebianPackageHoldsTheSameProgram")

@@ -10,7 +10,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DCASE=environment|skip -P strictness.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR CASE)
 
 set(build "${WORK_DIR}/build")
@@ -65,7 +65,7 @@ if(CASE STREQUAL "environment")
   configure(maybe FALSE SAYS "The environment variable SAMPLE_REQUIRE_ALL must be a boolean")
 elseif(CASE STREQUAL "skip")
   file(WRITE "${WORK_DIR}/skips.cmake"
-       "include(\"${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake\")\n"
+       "include(\"${CMAKE_CURRENT_LIST_DIR}/script_support.cmake\")\n"
        "set(REQUIRE_ALL ON)\nskip(a-missing-thing \"a missing thing\")\n")
   execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${FACTS}" -P "${WORK_DIR}/skips.cmake"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

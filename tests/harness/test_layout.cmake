@@ -5,14 +5,13 @@
 #     folder of tests/ and no other;
 #   - every test carries the label of one folder of tests/, that of the
 #     folder whose LABELS CTest gave it, and every folder of tests/
-#     registers a test, but lib/, which holds what the others share and
-#     labels none: the test that the library registers for the whole tree,
-#     the strict run's last check, is the harness's; a script test's
-#     script stands in its folder or in lib/.
+#     registers a test: the test that the harness's library registers for
+#     the whole tree, the strict run's last check, is the harness's; a
+#     script test's script stands in its folder.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P test_layout.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
 set(failed "")
@@ -64,7 +63,7 @@ foreach(index RANGE ${last})
   # The folder that registers the test, whose LABELS CTest gave it.
   set(folder "")
   foreach(label IN LISTS labels)
-    if(label IN_LIST folders AND NOT label STREQUAL "lib")
+    if(label IN_LIST folders)
       list(APPEND folder "${label}")
     endif()
   endforeach()
@@ -95,7 +94,7 @@ foreach(index RANGE ${last})
   endforeach()
   if(NOT script STREQUAL "")
     file(RELATIVE_PATH script_path "${SOURCE_DIR}/tests" "${script}")
-    if(NOT script_path MATCHES "^(${folder}|lib)/[^/]+$")
+    if(NOT script_path MATCHES "^${folder}/[^/]+$")
       string(APPEND failed "\n  ${name}, registered in ${folder}/, runs tests/${script_path}")
     endif()
   endif()
@@ -107,8 +106,6 @@ endforeach()
 if(NOT STATIC OR NOT DEBIAN_PACKAGE)
   list(APPEND registering breaks)
 endif()
-# lib/ need register none, and labels none.
-list(APPEND registering lib)
 foreach(folder IN LISTS folders)
   if(NOT folder IN_LIST registering)
     string(APPEND failed "\n  tests/${folder}/ registers no test of this tree")

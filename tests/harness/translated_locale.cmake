@@ -10,7 +10,7 @@
 #
 # cmake -DFACTS=... -P translated_locale.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 
 needed(locales-all)
 set(translated LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8 LANGUAGE=fr)

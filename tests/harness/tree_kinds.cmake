@@ -12,7 +12,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P tree_kinds.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
 # The tests of a listing, a test program's cases as its one NAME_NOT_BUILT.

@@ -10,7 +10,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P tree_snapshot.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
 tree_as_it_stands(head)

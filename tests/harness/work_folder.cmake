@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -DTEST_NAME=... -DWORK_DIR=... [-DOUTSIDE=...] -P work_folder.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(TEST_NAME WORK_DIR)
 
 file(GLOB held LIST_DIRECTORIES true "${WORK_DIR}/*")

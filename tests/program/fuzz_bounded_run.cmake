@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -DTARGET=... -DCORPUS=... -DSECONDS=... -DWORK_DIR=... -P fuzz_bounded_run.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(TARGET CORPUS SECONDS WORK_DIR)
 
 file(MAKE_DIRECTORY "${WORK_DIR}/corpus" "${WORK_DIR}/artifacts")

@@ -6,7 +6,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P archive_time_required.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 tree_as_it_stands(commit)

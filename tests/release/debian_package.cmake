@@ -12,7 +12,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P debian_package.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 require_program(dpkg_deb dpkg-deb dpkg)

@@ -14,7 +14,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P release_archive.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 set(epoch 1700000000)

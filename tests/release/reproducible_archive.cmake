@@ -16,7 +16,7 @@
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P reproducible_archive.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 
 tree_as_it_stands(commit)

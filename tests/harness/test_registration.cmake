@@ -145,7 +145,7 @@ if(SAMPLE_CI_CHECKS)
   set(ci_checks_preset ci-checks)
 endif()
 
-# What makes a tree of its own, as tests/lib/script_support.cmake lists it
+# What makes a tree of its own, as tests/harness/script_support.cmake lists it
 # beside the functions that do.
 file(READ "${lib_dir}/script_support.cmake" support)
 string(REGEX MATCHALL "\nset\\(tree_making_[a-z]+ [^)]*\\)" tree_making "${support}")
@@ -153,13 +153,14 @@ foreach(list IN LISTS tree_making)
   cmake_language(EVAL CODE "${list}")
 endforeach()
 if(NOT tree_making_functions OR NOT tree_making_commands)
-  message(FATAL_ERROR "tests/lib/script_support.cmake lists nothing that makes a tree")
+  message(FATAL_ERROR "tests/harness/script_support.cmake lists nothing that makes a tree")
 endif()
 list(JOIN tree_making_functions "|" tree_making_calls)
 set(tree_making_calls "(^|\n)[ \t]*(${tree_making_calls})\\(")
 
 # script_makes_trees(var script): in var, whether the script, or a script of tests/
-# that it includes, lib/ aside, calls what makes a tree of its own.
+# that it includes, the harness's own aside (its library defines what makes
+# a tree), calls what makes a tree of its own.
 function(script_makes_trees var script)
   file(READ "${script}" text)
   set(found FALSE)
@@ -250,9 +251,8 @@ if(strict_tree)
            COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts_file}"
                    -P "${lib_dir}/no_skips.cmake")
   set_tests_properties(Skips.NoneInThisStrictRun PROPERTIES FIXTURES_CLEANUP strict_run)
-  # lib/ registers no test of its own, and tests/ labels none: this one,
-  # the whole tree's, is the harness's, which guards how a run counts its
-  # skips.
+  # tests/ labels none: this one, the whole tree's, registered with the
+  # library, is the harness's, which guards how a run counts its skips.
   set_tests_properties(Skips.NoneInThisStrictRun PROPERTIES LABELS harness)
 endif()
 
@@ -332,7 +332,7 @@ target_compile_features(test_support INTERFACE cxx_std_17)
 target_include_directories(test_support INTERFACE "${lib_dir}")
 target_compile_definitions(test_support INTERFACE
                            SAMPLE_REQUIRE_ALL=$<BOOL:${SAMPLE_REQUIRE_ALL}>)
-# The tree's own paths, which lib/tree_paths.h declares, in a source of
+# The tree's own paths, which tree_paths.h declares, in a source of
 # their own that every test program compiles.
 set(tree_paths "${CMAKE_CURRENT_BINARY_DIR}/tree_paths.cpp")
 string(CONFIGURE [[

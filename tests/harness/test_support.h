@@ -60,7 +60,7 @@ inline void recordSkip(const std::string &need, const std::string &why)
 }
 
 // What the registration of this program says that its cases need, and
-// may skip for want of (tests/lib/test_registration.cmake): SAMPLE_NEEDS,
+// may skip for want of (tests/harness/test_registration.cmake): SAMPLE_NEEDS,
 // the needs between commas.
 inline bool registrationNames(const std::string &need)
 {

@@ -217,7 +217,7 @@ function(test_property json index property var)
 endfunction()
 
 # What the test's registration says that it needs (NEEDS, the needs
-# between commas; tests/lib/test_registration.cmake), the only things that
+# between commas; tests/harness/test_registration.cmake), the only things that
 # it may skip for want of.
 set(registered_needs "")
 if(DEFINED NEEDS)
@@ -362,7 +362,7 @@ function(makes_trees)
   if(DEFINED TEST_NAME AND NOT INNER_TREES)
     message(FATAL_ERROR "${TEST_NAME} makes a tree of its own, which its registration did not "
                         "find: add what it calls to tree_making_functions or "
-                        "tree_making_commands in tests/lib/script_support.cmake")
+                        "tree_making_commands in tests/harness/script_support.cmake")
   endif()
 endfunction()
 

@@ -42,7 +42,7 @@ endforeach()
 function(processor_fact field var)
   takes_arguments(processor_fact 2 ${ARGC})
   if(processor_row STREQUAL "")
-    message(FATAL_ERROR "tests/lib/processors.cmake knows nothing of the processor "
+    message(FATAL_ERROR "tests/harness/processors.cmake knows nothing of the processor "
                         "${TREE_PROCESSOR}; add its row there.")
   endif()
   list(FIND processor_fields "${field}" index)
