@@ -13,9 +13,9 @@ if(CASE STREQUAL "clang-tidy")
   set(command "${CLANG_TIDY}" -p "${BUILD_DIR}" --quiet "${SOURCE_DIR}/sample.cpp")
 elseif(CASE STREQUAL "cppcheck")
   require_program(CPPCHECK cppcheck cppcheck)
-  # The filter matches the project's paths as given from the top of the
-  # tree; one that matches nothing checks nothing, and says so.
-  set(command "${CPPCHECK}" "--project=${COMPILE_COMMANDS}" --file-filter=sample.cpp
+  # The filter matches the project's paths as the project gives them, here
+  # whole; without --quiet cppcheck says which files it checked.
+  set(command "${CPPCHECK}" "--project=${COMPILE_COMMANDS}" "--file-filter=${SOURCE_DIR}/sample.cpp"
       --enable=warning,style,performance,portability --error-exitcode=1 --inline-suppr)
 else()
   message(FATAL_ERROR "CASE is ${CASE}, not clang-tidy or cppcheck")
