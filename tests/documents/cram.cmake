@@ -102,7 +102,8 @@ function(run_with_cram document indent root path source)
     set(merge --interactive --yes)
   endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=OUTPUT_DIR --unset=MANOPT
-                          --unset=MANPAGER --unset=PAGER --unset=MANWIDTH "PATH=${path}"
+                          --unset=MANPAGER --unset=PAGER --unset=MANWIDTH --unset=MAKEFLAGS
+                          --unset=MFLAGS --unset=MAKELEVEL "PATH=${path}"
                           "HOME=${WORK_DIR}/home" "TMPDIR=${WORK_DIR}/tmp" "SAMPLE_DOCUMENT_ROOT=${root}"
                           "SAMPLE_DOCUMENT_LOCALE=${reader_locale}" "${CRAM}" --indent=${indent}
                           --shell=/bin/bash ${merge}

@@ -92,4 +92,17 @@ foreach(update IN ITEMS OFF ON)
                         "file, was changed")
   endif()
 endforeach()
+
+# Run from a make target, as the update is, a document meets make's
+# flags, which make's children in its commands would take up and answer
+# on the output; a reader's shell holds none of them.
+set(ENV{MAKEFLAGS} " -j6 --jobserver-auth=3,4")
+set(ENV{MFLAGS} "-j6")
+set(ENV{MAKELEVEL} "1")
+set(document "${WORK_DIR}/under-make.md")
+file(WRITE "${document}" "    $ echo \"[\${MAKEFLAGS-}\${MFLAGS-}\${MAKELEVEL-}]\"\n    []\n")
+run_made_up("under-make.md" "${document}" OFF)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "A document run from within make meets make's flags: ${folded}")
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
