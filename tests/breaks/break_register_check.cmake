@@ -209,6 +209,17 @@ endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "tests/breaks holds no entry")
 endif()
+# An entry whose text to find was brought up to date to what replaces it
+# changes nothing, and is named as such.
+set(no_op "${WORK_DIR}/no-op.break")
+file(WRITE "${no_op}" "Changes nothing.\nFails: ^Nothing$\n\nChange: sample.cpp\n"
+     "int main(int argc, char *argv[])\nTo:\nint main(int argc, char *argv[])\n")
+break_entry_read("${no_op}")
+break_entry_apply("${no_op}" "${SOURCE_DIR}" FALSE problems)
+if(NOT problems MATCHES "no-op.break: its changes leave every file as it was")
+  string(APPEND stale "\n  (a made-up entry that changes nothing is not named as one: ${problems})")
+endif()
+
 if(NOT stale STREQUAL "")
   message(FATAL_ERROR "These entries of the break register are stale; bring them up to date "
                       "(CONTRIBUTING.md, The break register):${stale}")
