@@ -48,6 +48,30 @@ if(CASE STREQUAL "man_page")
   set(source "${SOURCE_DIR}/sample.1.in")
   place_program("${WORK_DIR}/bin/sample")
   set(path "${WORK_DIR}/bin:${path}")
+elseif(CASE STREQUAL "readme_man_page")
+  # The README's copy of the man page alone, run where the README's run
+  # would run it, so that the quick loop names the README when the page
+  # changes; the README's whole run, which builds trees, is left out there.
+  file(READ "${README}" readme)
+  string(FIND "${readme}" "\n    $ man ./build/sample.1\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${README} shows no \"$ man ./build/sample.1\"")
+  endif()
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${readme}" ${at} -1 block)
+  # The command and what it printed: the indented lines up to the first
+  # that is not, which cram compares; a command and nothing more would
+  # show nothing.
+  string(REGEX MATCH "^(    [^\n]*\n)+" block "${block}")
+  if(NOT block MATCHES "\n    SAMPLE\\(1\\)")
+    message(FATAL_ERROR "${README} shows no man page under \"$ man ./build/sample.1\"")
+  endif()
+  set(document "${WORK_DIR}/README.md")
+  file(WRITE "${document}" "${block}")
+  file(MAKE_DIRECTORY "${root}/build")
+  file(COPY_FILE "${MAN_PAGE}" "${root}/build/sample.1")
+  set(source "${README}")
+  set(indent 4)
 elseif(CASE STREQUAL "archive")
   set(document "${ARCHIVE_README}")
   set(source "${SOURCE_DIR}/packaging/README.md.in")
