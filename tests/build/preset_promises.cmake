@@ -5,8 +5,8 @@
 # likewise, the compiler that it names, a dynamic program where it says so,
 # a static one at a fixed address and one without control-flow protection
 # likewise (the ELF and code checks hold the binary to those settings),
-# emulation and the processor that it names, and the fuzz targets; and one
-# way, as a user's own locale may be any: the translated locale that it
+# emulation and the processor that it names, the fuzz targets and the time
+# that their bounded runs are registered for; and one way, as a user's own locale may be any: the translated locale that it
 # names, under which the tests then run.
 #
 # cmake -DFACTS=... -DPRESET=... -P preset_promises.cmake
@@ -76,6 +76,39 @@ else()
   set(fuzzing FALSE)
 endif()
 promised("the fuzz targets" ${fuzzing} "builds the fuzz targets")
+# The time of the fuzz targets' bounded runs lives in their registration;
+# the displayName says it as the tree's tests are given it.
+tests_json("${BUILD_DIR}" json)
+string(JSON count LENGTH "${json}" tests)
+math(EXPR last "${count} - 1")
+set(fuzz_seconds "")
+foreach(index RANGE ${last})
+  string(JSON name GET "${json}" tests ${index} name)
+  if(name MATCHES "^Fuzz\\..*\\.HoldsForABoundedRun$")
+    string(JSON command GET "${json}" tests ${index} command)
+    if(command MATCHES "\"-DSECONDS=([^\"]*)\"")
+      list(APPEND fuzz_seconds "${name} for ${CMAKE_MATCH_1} s")
+    else()
+      list(APPEND fuzz_seconds "${name} for no time")
+    endif()
+  endif()
+endforeach()
+if(promise MATCHES "for ([0-9]+) s each")
+  set(each "${CMAKE_MATCH_1}")
+  if(fuzz_seconds STREQUAL "")
+    string(APPEND failed "\n  \"${promise}\" promises runs of ${each} s each, but the tree "
+           "registers none")
+  endif()
+  foreach(run IN LISTS fuzz_seconds)
+    if(NOT run MATCHES " for ${each} s$")
+      string(APPEND failed "\n  \"${promise}\" promises runs of ${each} s each, but the tree "
+             "registers ${run}")
+    endif()
+  endforeach()
+elseif(fuzz_seconds)
+  string(APPEND failed "\n  the tree registers ${fuzz_seconds}, which \"${promise}\" does not "
+         "say for how long")
+endif()
 # The compiler and the processor, where the preset names them.
 if(promise MATCHES "\\(g\\+\\+" AND NOT CXX_COMPILER_ID STREQUAL "GNU")
   string(APPEND failed "\n  \"${promise}\" names g++, but the tree compiles with ${CXX_COMPILER_ID}")
