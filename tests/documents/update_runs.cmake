@@ -1,0 +1,77 @@
+# Holds the runs of update-documents, RUNS (between commas, each script and
+# its options, between bars), to the tests of this tree that run a
+# document, those named Documents.*RunsAsItStands or *RunAsTheyStand: each
+# run is the script and options of exactly one of them, and each of them is
+# given by exactly one run, so that no document is brought up to date twice
+# and none is left as it was.
+#
+# cmake -DFACTS=... -DWORK_DIR=... -DRUNS=... -P update_runs.cmake
+
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
+require(WORK_DIR RUNS)
+
+tests_json("${BUILD_DIR}" json)
+string(JSON count LENGTH "${json}" tests)
+math(EXPR last "${count} - 1")
+set(documents "")
+foreach(index RANGE ${last})
+  string(JSON name GET "${json}" tests ${index} name)
+  if(name MATCHES "^Documents\\.[A-Za-z]+(RunsAsItStands|RunAsTheyStand)$")
+    list(APPEND documents ${name})
+    string(JSON command GET "${json}" tests ${index} command)
+    set(command_of_${name} "${command}")
+  endif()
+endforeach()
+if(documents STREQUAL "")
+  message(FATAL_ERROR "The tree ${BUILD_DIR} registers no test that runs a document")
+endif()
+
+# given(run test var): var is TRUE where the test's command runs the run's
+# script with each of the run's options.
+function(given run test var)
+  string(REPLACE "|" ";" options "${run}")
+  list(POP_FRONT options script)
+  set(command "${command_of_${test}}")
+  set(${var} FALSE PARENT_SCOPE)
+  string(REGEX REPLACE "([][+.*?^$()\\\\|])" "\\\\\\1" script "${script}")
+  if(NOT command MATCHES "\"-DSCRIPT=[^\"]*/${script}\"")
+    return()
+  endif()
+  foreach(option IN LISTS options)
+    string(FIND "${command}" "\"${option}\"" at)
+    if(at EQUAL -1)
+      return()
+    endif()
+  endforeach()
+  set(${var} TRUE PARENT_SCOPE)
+endfunction()
+
+set(failed "")
+string(REPLACE "," ";" runs "${RUNS}")
+foreach(test IN LISTS documents)
+  set(given_by_${test} "")
+endforeach()
+foreach(run IN LISTS runs)
+  set(tests "")
+  foreach(test IN LISTS documents)
+    given("${run}" ${test} is)
+    if(is)
+      list(APPEND tests ${test})
+      list(APPEND given_by_${test} "${run}")
+    endif()
+  endforeach()
+  list(LENGTH tests matched)
+  if(NOT matched EQUAL 1)
+    string(APPEND failed "\n  the run ${run} is that of ${matched} tests: ${tests}")
+  endif()
+endforeach()
+foreach(test IN LISTS documents)
+  list(LENGTH given_by_${test} matched)
+  if(NOT matched EQUAL 1)
+    string(APPEND failed "\n  ${test} is run ${matched} times: ${given_by_${test}}")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "update-documents does not run each document that a test runs, once:"
+          "${failed}")
+endif()
