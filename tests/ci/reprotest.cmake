@@ -1,14 +1,14 @@
 # Builds the release twice from a clone of the tree as it stands, through
-# reprotest, which varies between the two builds everything that it can
-# vary here but the user and group (which it cannot change here, and
-# Release.ArchiveIsTheSameWhoeverPacksTheTreeAndWhere does), and expects
-# its verdict: the archive and the Debian package the same bytes both
+# reprotest, which varies between the two builds what reprotest_vary.cmake
+# says (CI.ReprotestVariesWhatItSays shows that it does), and expects its
+# verdict: the archive and the Debian package the same bytes both
 # times, diffoscope showing any difference.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P reprotest.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
+include("${CMAKE_CURRENT_LIST_DIR}/reprotest_vary.cmake")
 
 require_program(REPROTEST reprotest reprotest)
 # What reprotest shows a difference with, and varies the file order and
@@ -23,7 +23,7 @@ clone_tree("${commit}" "${WORK_DIR}/source")
 strictness(start)
 set(artifacts "build-${RELEASE_PRESET}/sample[-_]*")
 execute_process(COMMAND ${start} --unset=LC_ALL
-                        "${REPROTEST}" --vary=+all,-user_group --source-root source
+                        "${REPROTEST}" ${reprotest_vary} --source-root source
                         "cmake --workflow --preset ${RELEASE_PRESET} --fresh" "${artifacts}"
                 WORKING_DIRECTORY "${WORK_DIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
