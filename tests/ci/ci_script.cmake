@@ -3,7 +3,9 @@
 # presets file and records each run, runs each workflow that the presets
 # list but quick, once, afresh and strictly, and fails where any of them
 # fails; with made-up presets too, which a list by hand would not know.
-# Each configure preset that is not hidden has its workflow. Its
+# Each configure preset that is not hidden has its workflow, which
+# tests what its preset builds tests of, and packages what it builds a
+# package of. Its
 # installs hold each cross preset's compiler and the emulator, and
 # each package that a test of this tree needs; beyond them it changes
 # nothing of the machine's.
@@ -106,6 +108,39 @@ foreach(preset IN LISTS configure_presets)
     string(APPEND failed "\n  the configure preset ${preset} has no workflow of its name, which CI "
            "would run")
   endif()
+endforeach()
+# What a workflow that CI runs builds, it checks: one whose configure
+# preset builds the tests (SAMPLE_BUILD_TESTS) configures, builds and
+# tests through the presets of its own name, and one whose configure
+# preset builds the Debian package and no test, a release, packages
+# likewise; else CI would pass a workflow that checks nothing.
+foreach(workflow IN LISTS workflows)
+  preset_field("${SOURCE_DIR}" workflowPresets "${workflow}" configure steps 0 name)
+  preset_setting("${SOURCE_DIR}" "${configure}" tests cacheVariables SAMPLE_BUILD_TESTS)
+  preset_setting("${SOURCE_DIR}" "${configure}" package cacheVariables SAMPLE_DEBIAN_PACKAGE)
+  set(own_steps "")
+  if(tests)
+    set(own_steps configure build test)
+  elseif(package)
+    set(own_steps configure build package)
+  endif()
+  preset_field("${SOURCE_DIR}" workflowPresets "${workflow}" steps steps)
+  set(given "")
+  if(NOT steps STREQUAL "")
+    string(JSON count LENGTH "${steps}")
+    math(EXPR last "${count} - 1")
+    foreach(s RANGE ${last})
+      string(JSON type GET "${steps}" ${s} type)
+      string(JSON name GET "${steps}" ${s} name)
+      list(APPEND given "${type}=${name}")
+    endforeach()
+  endif()
+  foreach(type IN LISTS own_steps)
+    if(NOT "${type}=${workflow}" IN_LIST given)
+      string(APPEND failed "\n  the workflow ${workflow}, whose configure preset ${configure} "
+             "builds what it would check, has no ${type} step of the preset ${workflow}")
+    endif()
+  endforeach()
 endforeach()
 expect_runs("${WORK_DIR}/presets" ${workflows})
 
