@@ -5,10 +5,9 @@
 # fails; with made-up presets too, which a list by hand would not know.
 # Each configure preset that is not hidden has its workflow, which
 # tests what its preset builds tests of, and packages what it builds a
-# package of. Its
-# installs hold each cross preset's compiler and the emulator, and
-# each package that a test of this tree needs; beyond them it changes
-# nothing of the machine's.
+# package of. Its installs hold each cross preset's compiler and the
+# emulator, and each package that a test of any tree needs; beyond them
+# it changes nothing of the machine's.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P ci_script.cmake
 
@@ -188,12 +187,14 @@ if(needed STREQUAL "")
   message(FATAL_ERROR "CMakePresets.json names no cross triplet that this script can read")
 endif()
 # Each package that a test of this tree needs (its label needs-NEED where
-# NEED is a package that apt knows), but those that every Debian machine
-# has, as essential or required.
+# NEED is a package that apt knows), or a test that this tree leaves out
+# for a strict tree's or a preset's own, but those that every Debian
+# machine has, as essential or required.
 require_program(APT_CACHE apt-cache apt)
 tests_json("${BUILD_DIR}" json)
 string(REGEX MATCHALL "\"needs-[a-z0-9.+-]+\"" needs "${json}")
 list(TRANSFORM needs REPLACE "^\"needs-(.*)\"$" "\\1")
+list(APPEND needs ${OTHER_TREES_NEEDS})
 list(REMOVE_DUPLICATES needs)
 foreach(need IN LISTS needs)
   execute_process(COMMAND "${APT_CACHE}" show "${need}" RESULT_VARIABLE result

@@ -189,7 +189,9 @@ endfunction()
 # What only a strict tree registers, or only a preset's own, which a tree
 # of another kind lacks and an entry of the break register or the prose
 # may name: each registration that says so records its checks and targets
-# in every tree, and the facts give them (write_facts()).
+# in every tree, and the facts give them (write_facts()), with what the
+# tests that this tree leaves out need, which the machine that runs every
+# tree must bring.
 # strict_only(var kind name...): records the names, checks or targets as
 # kind says, as a strict tree's only; in var, whether this tree registers
 # them.
@@ -220,6 +222,7 @@ function(add_script_test name script)
   if("PRESET_ONLY" IN_LIST ARGN)
     set_property(GLOBAL APPEND PROPERTY sample_preset_only_checks ${name})
     if(NOT script_test_PRESET_ONLY)
+      set_property(GLOBAL APPEND PROPERTY sample_other_trees_needs ${needs})
       return()
     endif()
     list(APPEND options "-DPRESET=${script_test_PRESET_ONLY}")
@@ -379,6 +382,7 @@ function(add_test_program name)
     strict_only(registered checks ${cases})
     strict_only(registered targets ${name})
     if(NOT registered)
+      set_property(GLOBAL APPEND PROPERTY sample_other_trees_needs ${test_program_NEEDS})
       return()
     endif()
   endif()
@@ -427,9 +431,12 @@ function(write_facts)
   get_property(strict_only_checks GLOBAL PROPERTY sample_strict_only_checks)
   get_property(strict_only_targets GLOBAL PROPERTY sample_strict_only_targets)
   get_property(preset_only_checks GLOBAL PROPERTY sample_preset_only_checks)
+  get_property(other_trees_needs GLOBAL PROPERTY sample_other_trees_needs)
+  list(REMOVE_DUPLICATES other_trees_needs)
   fact(STRICT_ONLY_CHECKS "${strict_only_checks}")
   fact(STRICT_ONLY_TARGETS "${strict_only_targets}")
   fact(PRESET_ONLY_CHECKS "${preset_only_checks}")
+  fact(OTHER_TREES_NEEDS "${other_trees_needs}")
   if(NOT SAMPLE_REQUIRE_ALL AND strict_only_checks)
     list(JOIN strict_only_checks ", " strict_only_checks)
     message(STATUS "Left out of this lenient tree, where they would only skip: "
