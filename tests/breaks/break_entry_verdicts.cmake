@@ -143,4 +143,3 @@ if(failed)
   message(FATAL_ERROR "An entry's verdict does not follow from its checks with and without "
                       "it:${failed}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -224,7 +224,6 @@ if(NOT stale STREQUAL "")
   message(FATAL_ERROR "These entries of the break register are stale; bring them up to date "
                       "(CONTRIBUTING.md, The break register):${stale}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")
 if(NOT unchecked STREQUAL "")
   list(REMOVE_DUPLICATES unchecked)
   list(JOIN unchecked ", " unchecked)

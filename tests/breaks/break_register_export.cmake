@@ -66,4 +66,3 @@ if(failed)
   message(FATAL_ERROR "The register's check, run on an export of the tree, does not find its "
                       "entries as in the checkout:${failed}\n${output}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

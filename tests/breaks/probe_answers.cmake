@@ -47,4 +47,3 @@ if(failed)
   message(FATAL_ERROR "The probe answers stay where a probe may have changed, or go where "
                       "none can have:${failed}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

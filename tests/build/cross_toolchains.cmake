@@ -236,7 +236,6 @@ endif()
 if(failed)
   message(FATAL_ERROR "The cross toolchain misnames the cause of a stop:${failed}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")
 require_program(DPKG_QUERY dpkg-query dpkg
                 ", which tells whether a preset's cross package is installed")
 require_program(APT_CACHE apt-cache apt ", which tells whether a package exists")

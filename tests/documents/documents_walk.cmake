@@ -54,4 +54,3 @@ if(walked)
   message(FATAL_ERROR "The documents' check walks ${count} folders below the build folders or "
                       ".git, which the tests beside it change, among them:\n  ${shown}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

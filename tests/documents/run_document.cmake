@@ -95,4 +95,3 @@ else()
 endif()
 
 run_with_cram("${document}" ${indent} "${root}" "${path}" "${source}")
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -34,4 +34,3 @@ if(failed)
   message(FATAL_ERROR "The README's test command, ${test_command}, does not take the jobs that "
                       "it says:${failed}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

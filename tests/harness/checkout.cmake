@@ -83,7 +83,6 @@ elseif(CASE STREQUAL "export")
     message(FATAL_ERROR "a script that needs a checkout, run on an export inside this "
                         "checkout, did not skip and say why (${result}):\n${output}")
   endif()
-  file(REMOVE_RECURSE "${WORK_DIR}")
 else()
   message(FATAL_ERROR "CASE must be layout, tracked or export, not ${CASE}")
 endif()

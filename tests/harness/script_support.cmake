@@ -348,12 +348,14 @@ endfunction()
 # build, install, pack or clone one, and the commands that do so
 # directly. The registration finds in a script's text, and in what it
 # includes from tests/, whether it calls one, and labels its test
-# inner-trees, which the quick loop leaves out (INNER_TREES); each of
-# these functions starts with makes_trees().
+# inner-trees, which the quick loop leaves out (INNER_TREES). A test that
+# makes one all the same is caught by what it leaves (script_test.cmake);
+# each of these functions starts with makes_trees(), which stops it
+# earlier, naming the call, and wherever it puts the tree.
 set(tree_making_functions toolchain_words toolchain_options inner_configure clone_tree
     readme_test_command_run release_steps)
 set(tree_making_commands [[${CMAKE_CPACK_COMMAND}]] [[${CMAKE_COMMAND}" --install]]
-    [[${CMAKE_COMMAND}" --preset]])
+    [[${CMAKE_COMMAND}" --preset]] [[ -S "]] [[--build-and-test]])
 
 # makes_trees(): stops a test that makes a tree of its own where its
 # registration did not find that it does, so that the quick loop cannot

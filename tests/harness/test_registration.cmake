@@ -159,8 +159,8 @@ list(JOIN tree_making_functions "|" tree_making_calls)
 set(tree_making_calls "(^|\n)[ \t]*(${tree_making_calls})\\(")
 
 # script_makes_trees(var script): in var, whether the script, or a script of tests/
-# that it includes, the harness's own aside (its library defines what makes
-# a tree), calls what makes a tree of its own.
+# that it includes or runs (-P), the harness's own aside (its library
+# defines what makes a tree), calls what makes a tree of its own.
 function(script_makes_trees var script)
   file(READ "${script}" text)
   set(found FALSE)
@@ -174,7 +174,8 @@ function(script_makes_trees var script)
     endif()
   endforeach()
   get_filename_component(dir "${script}" DIRECTORY)
-  string(REGEX MATCHALL "\ninclude\\(\"\\\${CMAKE_CURRENT_LIST_DIR}/[^\"]+\"\\)" included "${text}")
+  string(REGEX MATCHALL "(\ninclude\\(|-P )\"\\\${CMAKE_CURRENT_LIST_DIR}/[^\"$]+\"" included
+         "${text}")
   foreach(include IN LISTS included)
     string(REGEX REPLACE "^.*CMAKE_CURRENT_LIST_DIR}/([^\"]+)\".*$" "\\1" include "${include}")
     get_filename_component(include "${include}" ABSOLUTE BASE_DIR "${dir}")

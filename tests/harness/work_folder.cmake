@@ -61,3 +61,10 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "a second run of ${TEST_NAME} met what the first left (${result}):\n"
                       "${output}")
 endif()
+# The second run passed, so the harness removed the work folder that it
+# shares with this one, once it had seen that it held no tree; this run's
+# own check needs the folder again.
+if(EXISTS "${WORK_DIR}")
+  message(FATAL_ERROR "the second run of ${TEST_NAME} passed, yet its work folder is still there")
+endif()
+file(MAKE_DIRECTORY "${WORK_DIR}")
