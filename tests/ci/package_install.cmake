@@ -29,7 +29,6 @@ if(before)
                       "and remove: remove it first")
 endif()
 
-file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/run")
 run("cpack" "${WORK_DIR}" "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake"
     -B "${WORK_DIR}")
@@ -61,4 +60,3 @@ endif()
 if(failed)
   message(FATAL_ERROR "The Debian package ${DEB_NAME} fails these checks:${failed}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -87,4 +87,3 @@ if(failed)
   message(FATAL_ERROR "reprotest ${reprotest_vary} does not vary what the release's check "
           "says (${result}):${failed}\n${output}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -354,8 +354,9 @@ endfunction()
 # earlier, naming the call, and wherever it puts the tree.
 set(tree_making_functions toolchain_words toolchain_options inner_configure clone_tree
     readme_test_command_run release_steps)
+# bench/run configures and builds a tree of its own for what it measures.
 set(tree_making_commands [[${CMAKE_CPACK_COMMAND}]] [[${CMAKE_COMMAND}" --install]]
-    [[${CMAKE_COMMAND}" --preset]] [[ -S "]] [[--build-and-test]])
+    [[${CMAKE_COMMAND}" --preset]] [[ -S "]] [[--build-and-test]] [[/bench/run"]])
 
 # makes_trees(): stops a test that makes a tree of its own where its
 # registration did not find that it does, so that the quick loop cannot
