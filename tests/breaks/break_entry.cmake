@@ -324,4 +324,3 @@ if(unnoticed)
   message(FATAL_ERROR "${name} went unnoticed by checks that it names, which passed:\n"
                       "  ${unnoticed}\n${output}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -21,4 +21,3 @@ run("git status" "${WORK_DIR}/clone" "${GIT}" status --porcelain --untracked-fil
 if(NOT out STREQUAL "")
   message(FATAL_ERROR "The README's commands leave in a clone what git does not ignore:\n${out}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

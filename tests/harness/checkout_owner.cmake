@@ -27,4 +27,3 @@ if(NOT result EQUAL 0 OR NOT output MATCHES "taken: ${commit}\n")
   message(FATAL_ERROR "a checkout that another user owns was not taken as it stands, as "
                       "${commit} (${result}):\n${output}")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -37,4 +37,3 @@ run("packing ${RELEASE_PRESET} with SOURCE_DATE_EPOCH" "${exported}" "${CMAKE_CO
     SOURCE_DATE_EPOCH=1700000000 "${CMAKE_CPACK_COMMAND}" --preset ${RELEASE_PRESET})
 expect_released("${exported}/build-${RELEASE_PRESET}")
 expect_times("${archive}" 1700000000 "SOURCE_DATE_EPOCH")
-file(REMOVE_RECURSE "${WORK_DIR}")

@@ -140,5 +140,3 @@ if(NOT out STREQUAL "${ARCHIVE}.tar.gz: OK\n")
   message(FATAL_ERROR "the archive's README's checksum command, beside the archive, says ${out}")
 endif()
 expect_times("${archive}" ${epoch} "SOURCE_DATE_EPOCH")
-
-file(REMOVE_RECURSE "${WORK_DIR}")
