@@ -9,13 +9,19 @@
 # fails otherwise does not count, as an unrelated compile error would hide
 # whether the checks see the break.
 #
-# What the tree without the entry shows is the same for every entry that
-# names the same checks and builds and configures its clone alike, so the
-# first of them in a run of the register records it in the folder RECORDS,
-# and the others of that run read the record, once it is made.
+# An entry without Processor: or Preset: reads what the tree without it
+# shows from the file BASELINE, where the run without any entry
+# (break_without_entries.cmake) built the whole tree and ran the checks of
+# every such entry; its broken tree is then built with the Build: targets
+# alone, so a check that they leave out unbuilt is said to be. For the
+# others, what the tree without the entry shows is the same for every
+# entry that names the same checks and builds and configures its clone
+# alike, so the first of them in a run of the register records it in the
+# folder RECORDS, and the others of that run read the record, once it is
+# made.
 #
 # cmake -DFACTS=... -DENTRY=... -DWORK_DIR=... -DRECORDS=... [-DPROBE_ANSWERS=...]
-#       -P break_entry.cmake
+#       [-DBASELINE=...] -P break_entry.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
@@ -58,19 +64,7 @@ endif()
 # Strict whatever the tree that runs the register, so that a check cannot
 # pass by skipping.
 set(REQUIRE_ALL ON)
-strictness(start)
-# The clones differ in one change each, so most of what they compile is the
-# same: ccache, where it is installed, compiles that once for them all.
-# Below its base directory, the folder of every clone, it hashes each path
-# of a command from there, and the prefix maps keep the clone's path out of
-# what is built, so an object of one clone is the object of another.
-set(launcher "")
-find_program(CCACHE ccache)
-if(CCACHE)
-  get_filename_component(clones "${WORK_DIR}" DIRECTORY)
-  list(APPEND start "CCACHE_BASEDIR=${clones}" "CCACHE_DIR=${clones}/ccache")
-  set(launcher "-DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE}")
-endif()
+break_clone_words("${WORK_DIR}" start launcher)
 if(NOT preset STREQUAL "")
   # In the preset's own folder of the clone, where its tree is that
   # preset's.
@@ -112,22 +106,20 @@ endmacro()
 
 # run_named(): runs the checks of the clone that the entry names, and
 # leaves their names in `named`, those that failed or skipped in `failed`,
-# and what CTest printed in `output`. A parameterized GoogleTest case shows
-# its parameter after its name, which REGEX is not matched against.
+# and what CTest printed in `output`.
 macro(run_named)
-  run("listing the checks" "${build}" "${CMAKE_CTEST_COMMAND}" -N)
-  string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" listing "${out}")
+  break_checks_listed("${build}" listed listed_numbers)
   set(named "")
   set(numbers "")
-  foreach(line IN LISTS listing)
-    string(REGEX REPLACE "^Test +#([0-9]+): ([^ ]+).*$" "\\1;\\2" number_and_check "${line}")
-    list(GET number_and_check 0 number)
-    list(GET number_and_check 1 check)
+  foreach(check number IN ZIP_LISTS listed listed_numbers)
     if(check MATCHES "${fails}")
       list(APPEND named "${check}")
-      string(APPEND numbers ",${number}")
+      list(APPEND numbers "${number}")
     endif()
   endforeach()
+  if(with_entry)
+    not_built()
+  endif()
   if(NOT named)
     message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
   endif()
@@ -145,35 +137,56 @@ macro(run_named)
       endif()
     endforeach()
   endif()
-  # The run without the entry left its failures in the log.
-  file(REMOVE "${build}/Testing/Temporary/LastTestsFailed.log")
   # Through the preset's test preset where it has one, which gives the
   # tests its environment, as its workflow does.
-  set(test_words "")
-  set(test_dir "${build}")
+  set(through "")
   if(NOT preset STREQUAL "")
     preset_names("${source}" testPresets test_presets)
     preset_names("${source}" configurePresets configure_presets)
     if(preset IN_LIST test_presets AND preset IN_LIST configure_presets)
-      set(test_words --preset "${preset}")
-      set(test_dir "${source}")
+      set(through TEST_PRESET "${source}" "${preset}")
     endif()
   endif()
-  execute_process(COMMAND ${start} "${CMAKE_CTEST_COMMAND}" ${test_words} -I "0,0,0${numbers}"
-                          --parallel 2 --output-on-failure
-                  WORKING_DIRECTORY "${test_dir}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  set(failed "")
-  if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
-    file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
-    list(TRANSFORM failed REPLACE "^[0-9]+:([^ ]+).*$" "\\1")
+  break_checks_run("${build}" "${numbers}" 2 failed output ${through} START ${start})
+endmacro()
+
+# not_built(): stops where a check that the entry names cannot run in the
+# broken tree, built with the Build: targets alone, as a test program that
+# they leave out cannot: its cases are not listed, only GoogleTest's
+# placeholder NAME_NOT_BUILT, or its command is missing, which CTest would
+# report as "Not Run", a failure. Without the entry, the tree was built
+# whole, so nothing else would tell that from a check that the entry broke.
+macro(not_built)
+  set(unbuilt "")
+  if(listed MATCHES "(^|;)[^;]+_NOT_BUILT(;|$)")
+    foreach(check IN LISTS without_named)
+      if(NOT check IN_LIST named)
+        list(APPEND unbuilt "${check}")
+      endif()
+    endforeach()
   endif()
-  # The run is strict, where a skip is a failure (Skips.NoneInThisStrictRun
-  # fails on it), though CTest lists it apart.
-  string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+[^\n]*\\(Skipped\\)" skipped "${output}")
-  foreach(line IN LISTS skipped)
-    string(REGEX REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1" check "${line}")
-    list(APPEND failed "${check}")
-  endforeach()
+  if(named)
+    list(JOIN numbers "," json_numbers)
+    run("listing the commands of the checks named" "${build}" "${CMAKE_CTEST_COMMAND}"
+        --show-only=json-v1 -I "0,0,0,${json_numbers}")
+    string(JSON count LENGTH "${out}" tests)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      string(JSON check GET "${out}" tests ${index} name)
+      string(REGEX REPLACE " .*" "" check "${check}")
+      # CTest lists no command where it finds none.
+      string(JSON command ERROR_VARIABLE no_command GET "${out}" tests ${index} command)
+      if(check IN_LIST named AND NOT no_command STREQUAL "NOTFOUND")
+        list(APPEND unbuilt "${check}")
+      endif()
+    endforeach()
+  endif()
+  if(unbuilt)
+    list(REMOVE_DUPLICATES unbuilt)
+    list(JOIN unbuilt "\n  " unbuilt)
+    message(FATAL_ERROR "${name}: checks that it names are not built: its Build: line leaves "
+                        "out what they need:\n  ${unbuilt}")
+  endif()
 endmacro()
 
 # Without the entry, unless an entry like this one has recorded what that
@@ -241,18 +254,84 @@ macro(without_verdict)
   endif()
 endmacro()
 
-# An entry that finds the record being made goes on with its broken tree
-# meanwhile, and reads the record at the end.
-file(MAKE_DIRECTORY "${RECORDS}")
-file(LOCK "${record}.lock" GUARD PROCESS TIMEOUT 0 RESULT_VARIABLE busy)
-set(built_without FALSE)
-if(busy STREQUAL "0")
-  if(NOT EXISTS "${record}")
-    record_without("${source}" "${build}")
-    set(built_without TRUE)
+# from_baseline(): where the run without entries (break_without_entries.cmake)
+# recorded in the file BASELINE the tree built whole, and its run of the
+# checks that the entries name, what this entry's checks showed there, in
+# the record that record_without() would write.
+macro(from_baseline)
+  include("${BASELINE}")
+  if(NOT without_tree STREQUAL tree)
+    message(FATAL_ERROR "${name}: the tree is no longer the one that the run without the "
+                        "entries built, ${without_tree}")
   endif()
-  file(LOCK "${record}.lock" RELEASE)
+  break_targets_key("${targets}" built)
+  if(NOT DEFINED without_${built}_result)
+    message(FATAL_ERROR "${name}: the run without the entries did not build \"${targets}\"")
+  endif()
+  set(result "${without_${built}_result}")
+  set(output "${without_${built}_output}")
+  set(named "")
+  set(failed "")
+  if(result EQUAL 0 AND NOT fails STREQUAL "build")
+    foreach(check IN LISTS without_checks)
+      if(check MATCHES "${fails}")
+        list(APPEND named "${check}")
+      endif()
+    endforeach()
+    if(NOT named)
+      message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
+    endif()
+    root_user(root)
+    foreach(check IN LISTS named)
+      if(NOT check IN_LIST without_run)
+        message(FATAL_ERROR "${name}: the run without the entries did not run ${check}")
+      endif()
+      if(NOT root AND check IN_LIST without_needs_root)
+        message(FATAL_ERROR "${name}: ${check} needs root, its registration says, and this "
+                            "user is not root, as the register's user must be for this entry")
+      endif()
+      if(check IN_LIST without_failed)
+        list(APPEND failed "${check}")
+      endif()
+    endforeach()
+    set(output "${without_run_output}")
+  endif()
+  set(record "${WORK_DIR}/without.cmake")
+  file(WRITE "${record}" "set(without_result [=[${result}]=])\n"
+       "set(without_named [=[${named}]=])\nset(without_failed [=[${failed}]=])\n"
+       "set(without_output [=====[${output}]=====])\n")
+endmacro()
+
+set(with_entry FALSE)
+set(built_without FALSE)
+set(busy 0)
+# An entry run alone, without the run of none (ctest -FS without_entries),
+# or after the tree changed since that run, records its own, as an entry
+# with Processor: or Preset: does.
+set(read_baseline FALSE)
+if(NOT "${BASELINE}" STREQUAL "" AND EXISTS "${BASELINE}" AND preset STREQUAL ""
+   AND processor STREQUAL "")
+  include("${BASELINE}")
+  if(without_tree STREQUAL tree)
+    set(read_baseline TRUE)
+  endif()
+endif()
+if(read_baseline)
+  from_baseline()
   without_verdict()
+else()
+  # An entry that finds the record being made goes on with its broken tree
+  # meanwhile, and reads the record at the end.
+  file(MAKE_DIRECTORY "${RECORDS}")
+  file(LOCK "${record}.lock" GUARD PROCESS TIMEOUT 0 RESULT_VARIABLE busy)
+  if(busy STREQUAL "0")
+    if(NOT EXISTS "${record}")
+      record_without("${source}" "${build}")
+      set(built_without TRUE)
+    endif()
+    file(LOCK "${record}.lock" RELEASE)
+    without_verdict()
+  endif()
 endif()
 
 # With the entry. The entry's changes no longer apply to the tree that they
@@ -312,6 +391,7 @@ if(NOT result EQUAL 0)
                       "break:\n${output}")
 endif()
 
+set(with_entry TRUE)
 run_named()
 set(unnoticed "")
 foreach(check IN LISTS named)

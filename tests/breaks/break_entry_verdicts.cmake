@@ -37,6 +37,13 @@ if(DEFINED TOOL AND NOT EXISTS "${TOOL}")
 endif()
 ]])
 file(WRITE "${tree}/broken.txt" "broken\n")
+file(WRITE "${tree}/tool_cases.cmake" [[
+if(EXISTS "${tool}")
+  add_test(MadeUp.CaseOfTheTool "${tool}" ${state})
+else()
+  add_test(made_up_tool_NOT_BUILT made_up_tool_NOT_BUILT)
+endif()
+]])
 file(MAKE_DIRECTORY "${tree}/cmake")
 file(WRITE "${tree}/cmake/Probe.cmake" [[
 set(made_up_answer sound CACHE STRING "The answer of a made-up probe")
@@ -57,6 +64,18 @@ add_test(NAME MadeUp.AlwaysPasses COMMAND "${CMAKE_COMMAND}" -E true)
 add_test(NAME MadeUp.AlwaysSkips COMMAND "${CMAKE_COMMAND}" -E echo "SKIP: made up")
 set_tests_properties(MadeUp.AlwaysSkips PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: ")
 add_custom_target(reads_the_state COMMAND "${CMAKE_COMMAND}" ${state})
+add_custom_target(does_nothing COMMAND "${CMAKE_COMMAND}" -E true)
+# A tool that the whole build makes, which a check runs, and whose cases
+# are listed only once it is built, as GoogleTest's discovery lists a test
+# program's, or its placeholder NAME_NOT_BUILT.
+set(tool "${CMAKE_BINARY_DIR}/built-tool")
+add_custom_target(builds_the_tool ALL COMMAND "${CMAKE_COMMAND}" -E create_symlink
+                                              "${CMAKE_COMMAND}" "${tool}")
+add_test(NAME MadeUp.RunsTheBuiltTool COMMAND "${tool}" ${state})
+file(WRITE "${CMAKE_BINARY_DIR}/tool_cases.cmake"
+     "set(tool [=[${tool}]=])\nset(state [=[${state}]=])\n"
+     "include([=[${CMAKE_CURRENT_SOURCE_DIR}/tool_cases.cmake]=])\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_BINARY_DIR}/tool_cases.cmake")
 add_custom_target(never_builds
                   COMMAND "${CMAKE_COMMAND}" "-DSTATE=${CMAKE_CURRENT_SOURCE_DIR}/broken.txt"
                           ${script})
@@ -139,6 +158,73 @@ if(NOT results MATCHES "^[1-9][0-9]*;[1-9][0-9]*$" OR NOT count EQUAL 2)
   string(APPEND failed "\n  of two entries at once that name a check that already fails, not "
          "both said so (${results}):\n${output}")
 endif()
+
+# The same, and what a Build: line too narrow for its checks shows, where
+# the entries read one run without any entry (break_without_entries.cmake)
+# that built the whole tree and ran all their checks at once.
+set(plain "${WORK_DIR}/plain")
+file(MAKE_DIRECTORY "${plain}")
+set(plain_list "")
+set(plain_cases "")
+set(index 0)
+# plain(header path expected): an entry as entry() takes it, for the run
+# without any entry.
+macro(plain header path expected)
+  file(WRITE "${plain}/${index}.break"
+       "A made-up entry.\n${header}\n\nChange: ${path}\nsound\nTo:\nbroken\n")
+  string(APPEND plain_list "${plain}/${index}.break\n")
+  list(APPEND plain_cases ${index})
+  set(plain_header_${index} "${header}")
+  set(plain_expected_${index} "${expected}")
+  math(EXPR index "${index} + 1")
+endmacro()
+plain("Fails: ^MadeUp\\.ReadsTheState$" state.txt "")
+plain("Fails: ^MadeUp\\.AlwaysFails$" state.txt
+      "MadeUp\\.AlwaysFails already fails without the entry")
+plain("Fails: ^MadeUp\\.AlwaysSkips$" state.txt
+      "MadeUp\\.AlwaysSkips already fails without the entry")
+plain("Fails: ^MadeUp\\.(AlwaysPasses|ReadsTheState)$" state.txt
+      "went unnoticed by checks that it names, which passed: MadeUp\\.AlwaysPasses ")
+plain("Fails: ^MadeUp\\.Nothing$" state.txt "names no check of the tree")
+plain("Fails: build\nDiagnostic: the state is broken\nBuild: reads_the_state" state.txt "")
+plain("Fails: build\nDiagnostic: the state is broken\nBuild: never_builds" state.txt
+      "the build already fails without the entry")
+plain("Fails: ^MadeUp\\.ReadsTheAnswer$" cmake/Probe.cmake "")
+plain("Fails: ^MadeUp\\.RunsTheBuiltTool$" state.txt "")
+plain("Fails: ^MadeUp\\.CaseOfTheTool$" state.txt "")
+plain("Fails: ^MadeUp\\.RunsTheBuiltTool$\nBuild: does_nothing" state.txt
+      "are not built: its Build: line leaves out what they need: MadeUp\\.RunsTheBuiltTool")
+plain("Fails: ^MadeUp\\.CaseOfTheTool$\nBuild: does_nothing" state.txt
+      "are not built: its Build: line leaves out what they need: MadeUp\\.CaseOfTheTool")
+file(WRITE "${WORK_DIR}/plain.txt" "${plain_list}")
+set(record "${WORK_DIR}/plain-records/whole-tree.cmake")
+execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts}" "-DENTRIES=${WORK_DIR}/plain.txt"
+                        "-DWORK_DIR=${WORK_DIR}/without" "-DRECORD=${record}"
+                        -P "${CMAKE_CURRENT_LIST_DIR}/break_without_entries.cmake"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  string(APPEND failed "\n  the run without any entry failed (${result}):\n${output}")
+endif()
+foreach(case IN LISTS plain_cases)
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts}" "-DENTRY=${plain}/${case}.break"
+                          "-DWORK_DIR=${WORK_DIR}/entry" "-DRECORDS=${WORK_DIR}/records"
+                          "-DBASELINE=${record}"
+                          -P "${CMAKE_CURRENT_LIST_DIR}/break_entry.cmake"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+  set(header "${plain_header_${case}}")
+  set(expected "${plain_expected_${case}}")
+  if(expected STREQUAL "")
+    if(NOT result EQUAL 0)
+      string(APPEND failed "\n  after the run without any entry, the entry with \"${header}\" "
+             "did not hold (${result}):\n${output}")
+    endif()
+  elseif(result EQUAL 0 OR NOT folded MATCHES "${expected}")
+    string(APPEND failed "\n  after the run without any entry, the entry with \"${header}\" "
+           "did not fail saying \"${expected}\" (${result}):\n${output}")
+  endif()
+  file(REMOVE_RECURSE "${WORK_DIR}/entry")
+endforeach()
 if(failed)
   message(FATAL_ERROR "An entry's verdict does not follow from its checks with and without "
                       "it:${failed}")

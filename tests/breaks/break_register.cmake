@@ -259,3 +259,93 @@ function(break_entry_changes_probes var)
   endforeach()
   set(${var} ${changes} PARENT_SCOPE)
 endfunction()
+
+# break_checks_listed(build names_var numbers_var): in names_var the names
+# of the checks of the tree build, a parameterized GoogleTest case's
+# without its parameter, which a `Fails:` regex is not matched against,
+# and in numbers_var their numbers, in the same order.
+function(break_checks_listed build names_var numbers_var)
+  run("listing the checks" "${build}" "${CMAKE_CTEST_COMMAND}" -N)
+  string(REGEX MATCHALL "Test +#[0-9]+: [^\n]+" listing "${out}")
+  set(names "")
+  set(numbers "")
+  foreach(line IN LISTS listing)
+    string(REGEX REPLACE "^Test +#([0-9]+): ([^ ]+).*$" "\\1;\\2" number_and_check "${line}")
+    list(GET number_and_check 0 number)
+    list(GET number_and_check 1 check)
+    list(APPEND names "${check}")
+    list(APPEND numbers "${number}")
+  endforeach()
+  set(${names_var} "${names}" PARENT_SCOPE)
+  set(${numbers_var} "${numbers}" PARENT_SCOPE)
+endfunction()
+
+# break_checks_run(build numbers jobs failed_var output_var
+#                  [TEST_PRESET source preset] START word...):
+# runs the checks of the tree build whose numbers are given, jobs at once,
+# through the words given, and through the test preset of source where one
+# is given, which gives the tests its environment as its workflow does;
+# leaves in failed_var the names of those that failed or skipped, and in
+# output_var what CTest printed.
+function(break_checks_run build numbers jobs failed_var output_var)
+  cmake_parse_arguments(PARSE_ARGV 5 checks "" "" "TEST_PRESET;START")
+  list(JOIN numbers "," numbers)
+  set(test_dir "${build}")
+  set(test_words "")
+  if(checks_TEST_PRESET)
+    list(GET checks_TEST_PRESET 0 test_dir)
+    list(GET checks_TEST_PRESET 1 test_preset)
+    set(test_words --preset "${test_preset}")
+  endif()
+  # The run's failures are left in the log, which an earlier run's must
+  # not stand for.
+  file(REMOVE "${build}/Testing/Temporary/LastTestsFailed.log")
+  execute_process(COMMAND ${checks_START} "${CMAKE_CTEST_COMMAND}" ${test_words}
+                          -I "0,0,0,${numbers}" --parallel ${jobs} --output-on-failure
+                  WORKING_DIRECTORY "${test_dir}" OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(failed "")
+  if(EXISTS "${build}/Testing/Temporary/LastTestsFailed.log")
+    file(STRINGS "${build}/Testing/Temporary/LastTestsFailed.log" failed)
+    list(TRANSFORM failed REPLACE "^[0-9]+:([^ ]+).*$" "\\1")
+  endif()
+  # The run is strict, where a skip is a failure (Skips.NoneInThisStrictRun
+  # fails on it), though CTest lists it apart.
+  string(REGEX MATCHALL "\n[ \t]*[0-9]+ - [^ \n]+[^\n]*\\(Skipped\\)" skipped "${output}")
+  foreach(line IN LISTS skipped)
+    string(REGEX REPLACE "^[ \t\n]*[0-9]+ - ([^ \n]+).*$" "\\1" check "${line}")
+    list(APPEND failed "${check}")
+  endforeach()
+  set(${failed_var} "${failed}" PARENT_SCOPE)
+  set(${output_var} "${output}" PARENT_SCOPE)
+endfunction()
+
+# break_clone_words(work start_var launcher_var): in start_var the words
+# that start each command of a clone under work, strict whatever the tree
+# that runs the register, so that a check cannot pass by skipping; in
+# launcher_var the option that compiles through ccache, where it is
+# installed, or "". The clones differ in one change each, so most of what
+# they compile is the same: ccache compiles that once for them all. Below
+# its base directory, the folder of every clone, it hashes each path of a
+# command from there, and the prefix maps keep the clone's path out of
+# what is built, so an object of one clone is the object of another.
+function(break_clone_words work start_var launcher_var)
+  set(REQUIRE_ALL ON)
+  strictness(start)
+  set(launcher "")
+  find_program(CCACHE ccache)
+  if(CCACHE)
+    get_filename_component(clones "${work}" DIRECTORY)
+    list(APPEND start "CCACHE_BASEDIR=${clones}" "CCACHE_DIR=${clones}/ccache")
+    set(launcher "-DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE}")
+  endif()
+  set(${start_var} "${start}" PARENT_SCOPE)
+  set(${launcher_var} "${launcher}" PARENT_SCOPE)
+endfunction()
+
+# break_targets_key(targets var): in var, the name under which the run
+# without entries records its build of the Build: targets given, the words
+# of `cmake --build` that name them.
+function(break_targets_key targets var)
+  string(SHA1 key "${targets}")
+  set(${var} "built_${key}" PARENT_SCOPE)
+endfunction()
