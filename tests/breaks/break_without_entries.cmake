@@ -10,7 +10,7 @@
 # cmake -DFACTS=... -DENTRIES=... -DWORK_DIR=... -DRECORD=... [-DPROBE_ANSWERS=...]
 #       -P break_without_entries.cmake
 
-include("${CMAKE_CURRENT_LIST_DIR}/../lib/script_support.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/break_register.cmake")
 require(ENTRIES WORK_DIR RECORD)
 # A record that an earlier run left must not stand for this run's tree.
