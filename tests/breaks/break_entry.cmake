@@ -345,6 +345,11 @@ endif()
 # nothing.
 break_entry_apply("${ENTRY}" "${source}" TRUE problems)
 file(REMOVE "${source}/tests/breaks/${name}")
+# An entry may move the preset's own folder, whose tree is then the broken
+# one's.
+if(NOT preset STREQUAL "")
+  preset_folder("${source}" "${preset}" build)
+endif()
 break_entry_changes_probes(changes_probes)
 if(built_without AND NOT changes_probes)
   configure_clone("the broken tree" "")
