@@ -9,13 +9,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 include("${CMAKE_CURRENT_LIST_DIR}/reprotest_vary.cmake")
+require_reprotest()
 
-require_program(REPROTEST reprotest reprotest)
-# What reprotest shows a difference with, and varies the file order and
-# the time with.
-require_program(DIFFOSCOPE diffoscope diffoscope-minimal)
-require_program(DISORDERFS disorderfs disorderfs)
-require_program(FAKETIME faketime faketime)
 tree_as_it_stands(commit)
 clone_tree("${commit}" "${WORK_DIR}/source")
 

@@ -10,11 +10,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR)
 include("${CMAKE_CURRENT_LIST_DIR}/reprotest_vary.cmake")
-
-require_program(REPROTEST reprotest reprotest)
-require_program(DIFFOSCOPE diffoscope diffoscope-minimal)
-require_program(DISORDERFS disorderfs disorderfs)
-require_program(FAKETIME faketime faketime)
+require_reprotest()
 
 # Each variation, and the shell command whose output records it alone: the
 # time in UTC, as the time zone's own record is that of one instant.
