@@ -187,6 +187,34 @@ function(check_names json var)
   set(${var} "${checks}" PARENT_SCOPE)
 endfunction()
 
+# test_commands(json regex names_var): in names_var, the names of the tests
+# of CTest's listing json that match regex and have a command, in one walk
+# of the listing; in command_of_NAME for each, its command's words as a
+# list.
+function(test_commands json regex names_var)
+  set(names "")
+  string(JSON count LENGTH "${json}" tests)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON name GET "${json}" tests ${index} name)
+    if(NOT name MATCHES "${regex}")
+      continue()
+    endif()
+    string(JSON word_count ERROR_VARIABLE none LENGTH "${json}" tests ${index} command)
+    if(none STREQUAL "NOTFOUND")
+      set(words "")
+      math(EXPR last_word "${word_count} - 1")
+      foreach(w RANGE ${last_word})
+        string(JSON word GET "${json}" tests ${index} command ${w})
+        list(APPEND words "${word}")
+      endforeach()
+      list(APPEND names "${name}")
+      set(command_of_${name} "${words}" PARENT_SCOPE)
+    endif()
+  endforeach()
+  set(${names_var} "${names}" PARENT_SCOPE)
+endfunction()
+
 # test_property(json index property var): in var, the values of the
 # property of the test at index in CTest's listing json, as a list; empty
 # where it has none.
