@@ -196,10 +196,27 @@ string(REGEX MATCHALL "\"needs-[a-z0-9.+-]+\"" needs "${json}")
 list(TRANSFORM needs REPLACE "^\"needs-(.*)\"$" "\\1")
 list(APPEND needs ${OTHER_TREES_NEEDS})
 list(REMOVE_DUPLICATES needs)
+# One apt-cache for them all, as each one reads the whole package cache:
+# it shows a record for each version of each package that it knows, and
+# none for a need that is no package.
+execute_process(COMMAND "${APT_CACHE}" show ${needs} OUTPUT_VARIABLE shown ERROR_QUIET)
+# Its texts' own list separators and brackets out first, so that only
+# the blank lines between records split them.
+string(REGEX REPLACE "[];[]" " " shown "${shown}")
+string(REGEX REPLACE "\n\n+" ";" records "\n${shown}")
+set(known "")
+set(always "")
+foreach(record IN LISTS records)
+  if(record MATCHES "(^|\n)Package: ([^\n]+)")
+    set(package "${CMAKE_MATCH_2}")
+    list(APPEND known "${package}")
+    if(record MATCHES "\n(Essential: yes|Priority: required)(\n|$)")
+      list(APPEND always "${package}")
+    endif()
+  endif()
+endforeach()
 foreach(need IN LISTS needs)
-  execute_process(COMMAND "${APT_CACHE}" show "${need}" RESULT_VARIABLE result
-                  OUTPUT_VARIABLE shown ERROR_QUIET)
-  if(result EQUAL 0 AND NOT shown MATCHES "(^|\n)(Essential: yes|Priority: required)\n")
+  if(need IN_LIST known AND NOT need IN_LIST always)
     list(APPEND needed "${need}")
   endif()
 endforeach()
