@@ -61,13 +61,16 @@ foreach(kind IN ITEMS CHECKS TARGETS)
   endforeach()
 endforeach()
 
-# What only a preset's own tree registers, which a tree configured
-# elsewhere lacks and an entry may name, as the breaks tree's clones are
-# configured through the presets that their entries name.
-foreach(name IN LISTS PRESET_ONLY_CHECKS)
-  if(NOT name IN_LIST checks)
-    list(APPEND checks "${name}")
-  endif()
+# What only a preset's own tree registers and builds, which a tree
+# configured elsewhere lacks and an entry may name, as the breaks tree's
+# clones are configured through the presets that their entries name.
+foreach(kind IN ITEMS CHECKS TARGETS)
+  string(TOLOWER "${kind}" list)
+  foreach(name IN LISTS PRESET_ONLY_${kind})
+    if(NOT name IN_LIST ${list})
+      list(APPEND ${list} "${name}")
+    endif()
+  endforeach()
 endforeach()
 
 # An export, which has no .git, holds what git archive wrote into the files
