@@ -236,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, UsageError, testing::Values(
     UsageCase{"DashBeforeAFlag", {"sample", "-", "x"}, usageLine},
     UsageCase{"EndOfOptionsAfterAFlag", {"sample", "x", "--"}, usageLine},
     UsageCase{"EndOfOptionsBeforeTwoFlags", {"sample", "--", "x", "y"}, usageLine},
-    UsageCase{"RelativeProgramPath", {"./build/sample"}, "Usage: ./build/sample <flag>\n"},
+    UsageCase{"RelativeProgramPath", {"./build/sample"}, usageFor("./build/sample")},
     UsageCase{"AbsoluteProgramPath", {"/usr/local/bin/sample", "x", "y"},
-              "Usage: /usr/local/bin/sample <flag>\n"},
-    UsageCase{"EmptyProgramName", {""}, "Usage:  <flag>\n"}),
+              usageFor("/usr/local/bin/sample")},
+    UsageCase{"EmptyProgramName", {""}, usageFor("")}),
     ByName());
 // clang-format on
 
@@ -261,7 +261,7 @@ TEST_F(EndToEnd, EmptyArgumentVectorPrintsUsage)
 	std::string name = kernelFillsInEmptyArgumentVector() ? "" : "sample";
 	Outcome r = runIn({}, {"OUTPUT_DIR=" + dir.string()});
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "Usage: " + name + " <flag>\n");
+	EXPECT_EQ(r.err, usageFor(name));
 	EXPECT_EQ(r.out, "");
 	EXPECT_TRUE(tree(dir).empty());
 }

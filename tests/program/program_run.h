@@ -27,7 +27,12 @@ namespace sample_test {
 
 namespace fs = std::filesystem;
 
-const std::string usageLine = "Usage: sample <flag>\n";
+// The usage line names the program as it was started.
+inline std::string usageFor(const std::string &program)
+{
+	return "Usage: " + program + " <flag>\n";
+}
+const std::string usageLine = usageFor("sample");
 const std::string openError = "Error opening output file.\n";
 const std::string writeError = "Error writing output file.\n";
 const std::string allocationError = "Error allocating memory.\n";
