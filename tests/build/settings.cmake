@@ -65,13 +65,30 @@ endfunction()
 
 if(CASE STREQUAL "unknown-values")
   set(boolean "a boolean \\(ON, TRUE, YES, 1 or OFF, FALSE, NO, 0\\), not \"maybe\"")
-  foreach(setting IN ITEMS SAMPLE_CONTROL_FLOW_PROTECTION SAMPLE_DEBIAN_PACKAGE
-                           SAMPLE_BUILD_TESTS SAMPLE_SANITIZE SAMPLE_FUZZ SAMPLE_BREAKS
-                           SAMPLE_CI_CHECKS)
+  # The settings as this tree's cache holds them, so that a new one is
+  # tried as it is declared: each boolean, and each that follows others,
+  # whose values are AUTO, ON and OFF. SAMPLE_REQUIRE_ALL is the harness's
+  # own to give, and an environment variable wins over it
+  # (Strictness.HasNoWayRound.*).
+  file(STRINGS "${BUILD_DIR}/CMakeCache.txt" cache
+       REGEX "^SAMPLE_[A-Z_]+(:BOOL=|-STRINGS:INTERNAL=)")
+  set(booleans "")
+  set(following "")
+  foreach(entry IN LISTS cache)
+    if(entry MATCHES "^(SAMPLE_[A-Z_]+):BOOL=" AND NOT CMAKE_MATCH_1 STREQUAL "SAMPLE_REQUIRE_ALL")
+      list(APPEND booleans "${CMAKE_MATCH_1}")
+    elseif(entry MATCHES "^(SAMPLE_[A-Z_]+)-STRINGS:INTERNAL=AUTO;ON;OFF$")
+      list(APPEND following "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(booleans STREQUAL "" OR following STREQUAL "")
+    message(FATAL_ERROR "${BUILD_DIR}/CMakeCache.txt was misread: booleans \"${booleans}\", "
+                        "settings that follow others \"${following}\"")
+  endif()
+  foreach(setting IN LISTS booleans)
     expect_stop(SAYS "${setting} must be ${boolean}" WITH "-D${setting}=maybe")
   endforeach()
-  # Those that follow others take AUTO too.
-  foreach(setting IN ITEMS SAMPLE_STATIC SAMPLE_STATIC_PIE SAMPLE_PACK_RELOCATIONS)
+  foreach(setting IN LISTS following)
     expect_stop(SAYS "${setting} must be AUTO or ${boolean}" WITH "-D${setting}=maybe")
   endforeach()
   expect_stop(SAYS "SAMPLE_FORTIFY_LEVEL must be one of 0, 1, 2, 3, not \"4\""
