@@ -128,6 +128,11 @@ function(run_with_cram document indent root path source)
     message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
                         "diff above); once what they print is right, "
                         "`${update_documents_command}` writes it into the document")
+  elseif(NOT source MATCHES "[.]in$")
+    # A part of a document, which its whole run brings up to date.
+    message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
+                        "diff above); it is a part of ${source}: once what they print is right, "
+                        "`${update_documents_command}` writes it in")
   else()
     message(FATAL_ERROR "${document} does not show what its commands do (cram: ${result}, its "
                         "diff above); it is made from ${source}: edit that to show what they "

@@ -2,9 +2,10 @@
 # gives its contributor, on made-up documents: a failure with cram's diff
 # that names the command that brings it up to date; with UPDATE on, as
 # that command runs it, the document itself rewritten to what its
-# commands print, which then runs as it stands; and for a document made
-# from another file, which cram cannot patch, a failure that names that
-# file, and the file that shows what the commands printed, with or without
+# commands print, which then runs as it stands; for a part of a document,
+# a failure that names that command too; and for a document made from
+# another file, which cram cannot patch, a failure that names that file,
+# and the file that shows what the commands printed, with or without
 # UPDATE.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P cram_failure.cmake
@@ -92,6 +93,17 @@ foreach(update IN ITEMS OFF ON)
                         "file, was changed")
   endif()
 endforeach()
+
+# A part of a document, which the document's whole run brings up to date:
+# its failure names the command that does, not the document to edit.
+set(part "${WORK_DIR}/part.md")
+file(WRITE "${part}" "${shown}")
+run_made_up("part.md" "${document}" OFF)
+if(result EQUAL 0 OR NOT folded MATCHES "a part of .*`${command}` writes it in")
+  message(FATAL_ERROR "A part of a document whose commands print otherwise than it shows does "
+                      "not fail naming the command that brings the document up to date "
+                      "(${result}):\n${folded}")
+endif()
 
 # Run from a make target, as the update is, a document meets make's
 # flags, which make's children in its commands would take up and answer
