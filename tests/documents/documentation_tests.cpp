@@ -311,11 +311,16 @@ TEST(ManPage, BugsBoundOfTheStackLeavesAShortFlagRoomToRun)
 	                      << "N KiB\" of stack";
 	TempDir dir;
 	const rlim_t above = figure * 2;
-	Outcome r = runBuilt(builtProgram, {"sample", "CTF{x0r_1s_n0t_crypt0}"}, {}, dir.path(),
-	                     resourceLimit(RLIMIT_STACK, above * KiB));
-	EXPECT_FALSE(r.signalled) << "under ulimit -s " << above;
-	EXPECT_EQ(r.status, 0) << "under ulimit -s " << above << ", twice what the BUGS of "
-	                       << manPage << " give: " << r.err;
+	// Where the stack starts varies from run to run, so a bound too near
+	// the program's need lets some runs through: every one of many must run.
+	for (int run = 1; run <= 16; ++run) {
+		Outcome r = runBuilt(builtProgram, {"sample", "CTF{x0r_1s_n0t_crypt0}"}, {},
+		                     dir.path(), resourceLimit(RLIMIT_STACK, above * KiB));
+		ASSERT_FALSE(r.signalled) << "run " << run << " under ulimit -s " << above;
+		ASSERT_EQ(r.status, 0)
+		    << "run " << run << " under ulimit -s " << above << ", twice what the BUGS of "
+		    << manPage << " give: " << r.err;
+	}
 }
 #endif
 
