@@ -1,13 +1,8 @@
-# Configures the project in a fresh build tree with ENCRYPTION_KEY=KEY.
-# With EXPECTED_HEX set, builds sample, encrypts FLAG and compares the
-# output file with EXPECTED_HEX; without it, expects configure to refuse
-# the key. Neither configure nor the verbose build, which prints every
-# command line, may show the key text or its reversed form. A cross-built
-# sample runs through the words of EMULATOR, empty for a native build. The
-# tree is configured like the one that runs the test.
-#
-# cmake -DFACTS=... -DWORK_DIR=... -DKEY=... [-DFLAG=... -DEXPECTED_HEX=...]
-#       -P key_setting.cmake
+# Configures the project in a fresh build tree with ENCRYPTION_KEY=KEY,
+# configured like the one that runs the test, and leaves what configure
+# printed in out and err, its status in result: configure may not show the
+# key text or its reversed form (check_key_not_in()). What follows is the
+# key's own: key_refused.cmake, key_built_in.cmake.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../harness/script_support.cmake")
 require(WORK_DIR KEY)
@@ -42,43 +37,3 @@ execute_process(
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 check_key_not_in("${out}${err}" "configure")
 
-if(NOT DEFINED EXPECTED_HEX)
-  if(result EQUAL 0)
-    message(FATAL_ERROR "configure accepted a malformed key")
-  endif()
-  string(FIND "${err}"
-         "ENCRYPTION_KEY must be exactly 32 lowercase hexadecimal digits" position)
-  if(position EQUAL -1)
-    message(FATAL_ERROR "configure failed without naming the key's form:\n${err}")
-  endif()
-  return()
-endif()
-
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "configure refused a well-formed key:\n${err}")
-endif()
-
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target sample --verbose
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-check_key_not_in("${out}${err}" "build")
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "build failed:\n${out}${err}")
-endif()
-# Without a compiler command line in it, the check above saw nothing.
-if(NOT "${out}" MATCHES "sample\\.cpp")
-  message(FATAL_ERROR "the verbose build shows no command line that compiles sample.cpp:\n${out}")
-endif()
-
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env "OUTPUT_DIR=${WORK_DIR}"
-          ${EMULATOR} "${WORK_DIR}/build/sample" "${FLAG}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT result EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
-  message(FATAL_ERROR "sample: status ${result}, stdout '${out}', stderr '${err}'")
-endif()
-
-file(READ "${WORK_DIR}/encrypted_output.txt" written HEX)
-if(NOT written STREQUAL EXPECTED_HEX)
-  message(FATAL_ERROR "encrypted_output.txt holds ${written}, expected ${EXPECTED_HEX}")
-endif()

@@ -311,13 +311,13 @@ if(STATIC AND DEBIAN_PACKAGE)
 endif()
 
 # Every apt-get that a document shows, as a reader pastes it: install or
-# remove, without a question (-y), and said to need root.
-foreach(document IN ITEMS README.md CONTRIBUTING.md DESIGN.md "${ARCHIVE_README}" "${DEB_README}")
-  if(IS_ABSOLUTE "${document}")
-    file(READ "${document}" text)
-  else()
-    file(READ "${SOURCE_DIR}/${document}" text)
-  endif()
+# remove, without a question (-y), and said to need root. The READMEs of
+# the archive and the package are read as their template holds them for
+# every kind of tree, each line that a kind alone keeps without its mark
+# (sample_from_template()).
+foreach(document IN ITEMS README.md CONTRIBUTING.md DESIGN.md packaging/README.md.in)
+  file(READ "${SOURCE_DIR}/${document}" text)
+  string(REGEX REPLACE "\n\\[[-a-z=]+\\] ?" "\n" text "${text}")
   # In backquotes, or on a line of code of its own.
   string(REGEX MATCHALL "(`apt-get [^`]+`|\n *apt-get [^\n]+)" apt_gets "${text}")
   list(TRANSFORM apt_gets REPLACE "^(`|\n *)" "")

@@ -12,7 +12,8 @@
 # which would only skip there, and a strict one all; and a strict tree
 # whose settings leave out a test that it could run must fail its last
 # check. A lenient tree says at configure what it leaves out of a strict
-# one's tests, and its run lists each skip with its need and its reason.
+# one's tests (and its run lists each skip with its need and its reason:
+# skip_listing.cmake).
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P skip_properties.cmake
 
@@ -109,8 +110,8 @@ run("configuring a tree with SAMPLE_REQUIRE_ALL=${other_strictness}" "${WORK_DIR
     ${options} -S "${SOURCE_DIR}" -B "${WORK_DIR}/other" -DSAMPLE_BUILD_TESTS=ON)
 set(lenient_configure "${out}")
 check_tree("${WORK_DIR}/other" ${other_strictness} TRUE)
-# A lenient tree, where a test may skip: this one's own would share this
-# run's record of skips, so the other, or one of its own.
+# A lenient tree, the other or one of its own, and what its configure
+# said.
 if(other_strictness)
   run("configuring a lenient tree" "${WORK_DIR}" "${CMAKE_COMMAND}" -E env
       SAMPLE_REQUIRE_ALL=OFF "${CMAKE_COMMAND}" ${options} -S "${SOURCE_DIR}"
@@ -129,20 +130,6 @@ foreach(check IN LISTS STRICT_ONLY_CHECKS)
            "out ${check}:\n${lenient_configure}")
   endif()
 endforeach()
-# Its run lists each skip with the need and the reason that the test
-# gave: here a translated-locale test told that no fr_FR.UTF-8 is there.
-file(MAKE_DIRECTORY "${WORK_DIR}/no-locale-bin")
-file(WRITE "${WORK_DIR}/no-locale-bin/locale" "#!/bin/sh\nprintf 'C\\nPOSIX\\n'\n")
-file(CHMOD "${WORK_DIR}/no-locale-bin/locale" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${WORK_DIR}/no-locale-bin:$ENV{PATH}"
-                        "${CMAKE_CTEST_COMMAND}" -R "^Locale\\.ScriptsReadTheToolsUnderATranslatedLocale$"
-                WORKING_DIRECTORY "${lenient}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-string(REGEX REPLACE "[ \n]+" " " folded "${output}")
-if(NOT result EQUAL 0 OR NOT folded MATCHES "Skipped Locale\\.ScriptsReadTheToolsUnderATranslatedLocale \\(locales-all\\): the locale fr_FR\\.UTF-8 is not installed")
-  string(APPEND failed "\n  a lenient run does not list the skip of a test with its need and "
-         "its reason (${result}):\n${output}")
-endif()
 # What only a strict tree means something in would only skip in a lenient
 # one, which registers none of it, and a strict tree registers all of it:
 # its checks in this tree, which is built, and its test programs in the

@@ -45,6 +45,7 @@ if(count EQUAL 0)
   message(FATAL_ERROR "CTest lists no test in ${BUILD_DIR}")
 endif()
 set(registering "")
+set(same_in_every_tree FALSE)
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
   # The test alone, which every look-up below reads: string(JSON) parses
@@ -59,6 +60,9 @@ foreach(index RANGE ${last})
     continue()
   endif()
   test_property("${one}" 0 LABELS labels)
+  if("same-in-every-tree" IN_LIST labels)
+    set(same_in_every_tree TRUE)
+  endif()
 
   # The folder that registers the test, whose LABELS CTest gave it.
   set(folder "")
@@ -100,10 +104,11 @@ foreach(index RANGE ${last})
   endif()
 endforeach()
 
-# The register's check runs only in the tree that registers every check
-# that an entry names: this native, plain one, where it is static and
-# makes the package.
-if(NOT STATIC OR NOT DEBIAN_PACKAGE)
+# The register's checks run only in the tree that registers every check
+# that an entry names: a native, plain one, which alone registers the
+# checks that are the same in every tree, where it is static and makes the
+# package.
+if(NOT same_in_every_tree OR NOT STATIC OR NOT DEBIAN_PACKAGE)
   list(APPEND registering breaks)
 endif()
 foreach(folder IN LISTS folders)

@@ -1,22 +1,24 @@
-# A check that only this native, plain tree registers (SAME_IN_EVERY_TREE)
+# A check that only a native, plain tree registers (SAME_IN_EVERY_TREE)
 # is one whose result no processor, sanitizer or compiler changes; every
-# other check must run in each kind of tree too, where it can fail. So a
-# tree of each other kind is configured from this source, and not built:
-# one cross-built (a made-up one, of this processor, whose emulator is
-# env), and one through each of the sanitize and fuzz presets. Each must
-# register every test of this tree but those that are the same in every
-# tree, which it must not register, those that only a preset's own tree
-# registers, and those that its configure says it leaves out. A test
-# program that is not built lists as NAME_NOT_BUILT, which stands for all
-# its cases.
+# other check must run in each kind of tree too, where it can fail. So
+# trees are configured from this source, and not built: a native one with
+# this tree's settings, and one of each other kind: one cross-built (a
+# made-up one, of this machine's processor, whose emulator is env), and
+# one through each of the sanitize and fuzz presets. Each of the others
+# must register every test of the native one but those that are the same
+# in every tree, which it must not register, those that only a preset's
+# own tree registers, and those that its configure says it leaves out. A
+# test program that is not built lists as NAME_NOT_BUILT, which stands for
+# all its cases.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P tree_kinds.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/script_support.cmake")
 require(WORK_DIR)
 
-# The tests of a listing, a test program's cases as its one NAME_NOT_BUILT.
-function(listed json var)
+# The tests of the listing of the tree build, a test program's cases as
+# its one NAME_NOT_BUILT.
+function(listed build json var)
   string(JSON count LENGTH "${json}" tests)
   set(names "")
   set(one_tree "")
@@ -25,7 +27,7 @@ function(listed json var)
     string(JSON name GET "${json}" tests ${index} name)
     string(JSON program ERROR_VARIABLE none GET "${json}" tests ${index} command 0)
     if(none STREQUAL "NOTFOUND" AND NOT name MATCHES "_NOT_BUILT$"
-       AND program MATCHES "^${BUILD_DIR}/.*/([^/]+)$")
+       AND program MATCHES "^${build}/.*/([^/]+)$")
       set(name "${CMAKE_MATCH_1}_NOT_BUILT")
     endif()
     test_property("${json}" ${index} LABELS labels)
@@ -39,21 +41,27 @@ function(listed json var)
   set(${var}_one_tree "${one_tree}" PARENT_SCOPE)
 endfunction()
 
-tests_json("${BUILD_DIR}" json)
-listed("${json}" native)
+require_preset_tools("${SOURCE_DIR}" sanitize)
+require_preset_tools("${SOURCE_DIR}" fuzz)
+inner_configure(configure)
+
+set(native_tree "${WORK_DIR}/native")
+run("configuring a native tree" "${SOURCE_DIR}" ${configure} -DSAMPLE_BUILD_TESTS=ON
+    -S "${SOURCE_DIR}" -B "${native_tree}")
+tests_json("${native_tree}" json)
+listed("${native_tree}" "${json}" native)
 if(NOT native_one_tree)
-  message(FATAL_ERROR "this tree registers no test labelled same-in-every-tree, which only it "
-                      "would run")
+  message(FATAL_ERROR "a native tree registers no test labelled same-in-every-tree, which only "
+                      "it would run")
 endif()
 set(expected "${native}")
 list(REMOVE_ITEM expected ${native_one_tree} ${PRESET_ONLY_CHECKS})
 
-require_preset_tools("${SOURCE_DIR}" sanitize)
-require_preset_tools("${SOURCE_DIR}" fuzz)
-inner_configure(configure)
 set(kinds cross sanitize fuzz)
+# This machine's processor, as CMake takes it on Linux (uname -m).
+cmake_host_system_information(RESULT machine QUERY OS_PLATFORM)
 set(cross_options ${configure} -DSAMPLE_BUILD_TESTS=ON -DCMAKE_SYSTEM_NAME=Linux
-                  "-DCMAKE_SYSTEM_PROCESSOR=${PROCESSOR}" -DCMAKE_CROSSCOMPILING_EMULATOR=env)
+                  "-DCMAKE_SYSTEM_PROCESSOR=${machine}" -DCMAKE_CROSSCOMPILING_EMULATOR=env)
 strictness(by_preset)
 list(APPEND by_preset ${callers_flags_unset} "${CMAKE_COMMAND}" -G "${GENERATOR}"
      "-DSAMPLE_REQUIRE_ALL=${REQUIRE_ALL}")
@@ -69,7 +77,7 @@ foreach(kind IN LISTS kinds)
   string(REGEX MATCHALL "(^|\n)-- [^\n]*[Ll]eft out[^\n]*" said "${out}")
   string(REGEX REPLACE "[ \n]+" " " said "${said}")
   tests_json("${tree}" kind_json)
-  listed("${kind_json}" there)
+  listed("${tree}" "${kind_json}" there)
   foreach(test IN LISTS expected)
     if(test IN_LIST there)
       continue()

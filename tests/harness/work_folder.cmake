@@ -30,16 +30,18 @@ file(WRITE "${WORK_DIR}/stale" "left by an earlier run\n")
 file(WRITE "${WORK_DIR}/stale folder/file" "left by an earlier run\n")
 mktemp_outside(outside "/tmp/sample-work-folder.XXXXXX")
 # The test's own command, with the folder made outside given to the second
-# run.
-tests_json("${BUILD_DIR}" json)
+# run, as CTest lists it and runs it: in the folder that registers it,
+# where this run started.
+set(registering "${CMAKE_CURRENT_BINARY_DIR}")
+tests_json("${registering}" json)
 string(REPLACE "." "\\." name_pattern "${TEST_NAME}")
 test_commands("${json}" "^${name_pattern}$" found)
 set(command "${command_of_${TEST_NAME}}")
 if(command STREQUAL "")
-  message(FATAL_ERROR "CTest lists no ${TEST_NAME} in ${BUILD_DIR}")
+  message(FATAL_ERROR "CTest lists no ${TEST_NAME} in ${registering}")
 endif()
 list(INSERT command 1 "-DOUTSIDE=${outside}")
-execute_process(COMMAND ${command} WORKING_DIRECTORY "${BUILD_DIR}"
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${registering}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(EXISTS "${outside}")
   file(REMOVE_RECURSE "${outside}")
