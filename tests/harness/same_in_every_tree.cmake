@@ -3,7 +3,9 @@
 # tree: the man page's check, which is of prose, the processor, and the
 # CONTRIBUTING run, through the reader's script that it includes, the
 # emulator. Configure must stop, naming each check and what it reads, and
-# say what to do, as it would in a tree of any kind.
+# say what to do, in a tree that registers those checks, native, and in
+# one that leaves them out: cross-built (a made-up one, of this machine's
+# processor, whose emulator is env).
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P same_in_every_tree.cmake
 
@@ -27,24 +29,31 @@ file(APPEND "${source}/tests/documents/man_page.cmake"
 file(APPEND "${source}/tests/documents/cram.cmake"
      "message(STATUS \"Through \${${emulator}}\")\n")
 
-execute_process(COMMAND ${configure} -S "${source}" -B "${WORK_DIR}/build"
-                -DSAMPLE_BUILD_TESTS=ON WORKING_DIRECTORY "${WORK_DIR}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-# CMake folds the lines of its messages.
-string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+# This machine's processor, as CMake takes it on Linux (uname -m).
+cmake_host_system_information(RESULT machine QUERY OS_PLATFORM)
+set(native_options "")
+set(cross_options -DCMAKE_SYSTEM_NAME=Linux "-DCMAKE_SYSTEM_PROCESSOR=${machine}"
+                  -DCMAKE_CROSSCOMPILING_EMULATOR=env)
 set(failed "")
-if(result EQUAL 0)
-  string(APPEND failed "\n  configure went through")
-endif()
-foreach(said IN ITEMS
-        "ManPage\\.FormatsCleanlyAndNamesTheSettings \\(tests/documents/CMakeLists\\.txt\\) reads ${processor}( |$)"
-        "Documents\\.CONTRIBUTINGRunsAsItStands \\(tests/documents/CMakeLists\\.txt\\) reads ${emulator}( |$)"
-        "drop SAME_IN_EVERY_TREE from its registration")
-  if(NOT folded MATCHES "${said}")
-    string(APPEND failed "\n  configure did not say \"${said}\"")
+foreach(kind IN ITEMS native cross)
+  execute_process(COMMAND ${configure} -S "${source}" -B "${WORK_DIR}/${kind}"
+                  -DSAMPLE_BUILD_TESTS=ON ${${kind}_options} WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  # CMake folds the lines of its messages.
+  string(REGEX REPLACE "[ \n]+" " " folded "${output}")
+  if(result EQUAL 0)
+    string(APPEND failed "\n  the configure of a ${kind} tree went through")
   endif()
+  foreach(said IN ITEMS
+          "ManPage\\.FormatsCleanlyAndNamesTheSettings \\(tests/documents/CMakeLists\\.txt\\) reads ${processor}( |$)"
+          "Documents\\.CONTRIBUTINGRunsAsItStands \\(tests/documents/CMakeLists\\.txt\\) reads ${emulator}( |$)"
+          "drop SAME_IN_EVERY_TREE from its registration")
+    if(NOT folded MATCHES "${said}")
+      string(APPEND failed "\n  the configure of a ${kind} tree did not say \"${said}\":\n${output}")
+    endif()
+  endforeach()
 endforeach()
 if(failed)
   message(FATAL_ERROR "A SAME_IN_EVERY_TREE check that reads what differs between kinds of tree "
-                      "is not refused:${failed}\n${output}")
+                      "is not refused:${failed}")
 endif()
