@@ -2,8 +2,9 @@
 # prefix each other in both orders, with chains of inherits, a cache
 # variable given as an object, fields and a kind that they lack, and
 # expects each function's answer: a name matches only itself, whichever
-# comes first, and a setting comes from the preset itself or else from
-# what it inherits, in order.
+# comes first, a setting comes from the preset itself or else from
+# what it inherits, in order, and a file rewritten between two calls is
+# read as it then stands.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -P presets_reader.cmake
 
@@ -124,6 +125,19 @@ foreach(case IN LISTS setting_cases)
   preset_setting_in("${json}" "${preset}" got ${words})
   expect("preset_setting_in(${preset} ${fields})" "${got}" "${expected}")
 endforeach()
+
+# The names that the reader keeps for the process are those of the file
+# as it stands at each call: a script that rewrites it reads the new one.
+string(REPLACE "{\"name\": \"base\"" "{\"name\": \"renamed\"" renamed "${json}")
+file(WRITE "${source}/CMakePresets.json" "${renamed}")
+preset_names("${source}" configurePresets names)
+expect("preset_names(configurePresets) of the rewritten presets" "${names}"
+       "test-x;test;renamed;release;release-x;other")
+preset_setting("${source}" release got cacheVariables BASE)
+expect("preset_setting(release cacheVariables BASE) of the rewritten presets" "${got}" "")
+preset_field("${source}" configurePresets renamed got toolchainFile)
+expect("preset_field(configurePresets renamed toolchainFile) of the rewritten presets" "${got}"
+       "base.cmake")
 
 if(failed)
   message(FATAL_ERROR "The presets reader misreads made-up presets:${failed}")
