@@ -8,15 +8,13 @@
 # need root, for want of it. What else skips is a tool that this machine
 # lacks, which a strict tree's machine lacks none of.
 function(unexpected_export_skips json skips root strict var)
-  string(JSON count LENGTH "${json}" tests)
-  math(EXPR last "${count} - 1")
+  json_items("${json}" test tests)
+  math(EXPR last "${test} - 1")
   set(wrong "")
   set(skipped_tests "")
   foreach(index RANGE ${last})
-    # The test alone, which the look-ups below read: string(JSON) parses
-    # the whole of its text at each call, and the listing is large.
-    string(JSON test GET "${json}" tests ${index})
-    set(one "{\"tests\": [${test}]}")
+    # The test alone, which the look-ups below read (json_items()).
+    set(one "{\"tests\": [${test_${index}}]}")
     string(JSON name GET "${one}" tests 0 name)
     string(REGEX REPLACE " .*" "" name "${name}")
     test_property("${one}" 0 LABELS labels)

@@ -39,15 +39,14 @@ function(check_tree build strict scripts_only)
   endif()
   set(cleanup FALSE)
   tests_json("${build}" json)
-  string(JSON count LENGTH "${json}" tests)
+  json_items("${json}" test tests)
+  set(count ${test})
   set(scripts 0)
   set(cases 0)
   math(EXPR last "${count} - 1")
   foreach(index RANGE ${last})
-    # The test alone, which the look-ups below read: string(JSON) parses
-    # the whole of its text at each call, and the listing is large.
-    string(JSON test GET "${json}" tests ${index})
-    set(one "{\"tests\": [${test}]}")
+    # The test alone, which the look-ups below read (json_items()).
+    set(one "{\"tests\": [${test_${index}}]}")
     string(JSON name GET "${one}" tests 0 name)
     # A test program not built yet stands as a placeholder without one.
     string(JSON command ERROR_VARIABLE no_command GET "${one}" tests 0 command)

@@ -40,7 +40,8 @@ foreach(folder IN LISTS mapped)
 endforeach()
 
 tests_json("${BUILD_DIR}" json)
-string(JSON count LENGTH "${json}" tests)
+json_items("${json}" test tests)
+set(count ${test})
 if(count EQUAL 0)
   message(FATAL_ERROR "CTest lists no test in ${BUILD_DIR}")
 endif()
@@ -48,10 +49,8 @@ set(registering "")
 set(same_in_every_tree FALSE)
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
-  # The test alone, which every look-up below reads: string(JSON) parses
-  # the whole of its text at each call, and the listing is large.
-  string(JSON test GET "${json}" tests ${index})
-  set(one "{\"tests\": [${test}]}")
+  # The test alone, which every look-up below reads (json_items()).
+  set(one "{\"tests\": [${test_${index}}]}")
   string(JSON name GET "${one}" tests 0 name)
   string(REGEX REPLACE " .*" "" name "${name}")
   # A test program not built yet stands as a placeholder without a command.
