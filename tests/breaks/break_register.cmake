@@ -164,6 +164,13 @@ endfunction()
 # so that each can be matched alone and none can stop naming a check while
 # another still does.
 function(break_fails_alternatives regex var)
+  # Without a bar, it is its one alternative, which the walk below would
+  # find a character at a time.
+  string(FIND "${regex}" "|" bar)
+  if(bar EQUAL -1)
+    set(${var} "${regex}" PARENT_SCOPE)
+    return()
+  endif()
   # The places of the first group's brackets and of each bar at depth 0 and
   # within that group at depth 1, outside escapes and bracket expressions.
   string(LENGTH "${regex}" length)
