@@ -11,9 +11,11 @@
 #
 # An entry without Processor: or Preset: reads what the tree without it
 # shows from the file BASELINE, where the run without any entry
-# (break_without_entries.cmake) built the whole tree and ran the checks of
-# every such entry; its broken tree is then built with the Build: targets
-# alone, so a check that they leave out unbuilt is said to be. For the
+# (break_without_entries.cmake) built the tree as each Build: line builds
+# it and ran there the checks of every such entry of that line, as its
+# broken tree is then built: a check that needs more than those targets
+# fails without the entry too, and one that they leave out unbuilt is said
+# to be. For the
 # others, what the tree without the entry shows is the same for every
 # entry that names the same checks and builds and configures its clone
 # alike, so the first of them in a run of the register records it in the
@@ -255,9 +257,10 @@ macro(without_verdict)
 endmacro()
 
 # from_baseline(): where the run without entries (break_without_entries.cmake)
-# recorded in the file BASELINE the tree built whole, and its run of the
-# checks that the entries name, what this entry's checks showed there, in
-# the record that record_without() would write.
+# recorded in the file BASELINE the tree built as this entry's Build: line
+# builds it, and its run of the checks that the entries of that line name,
+# what this entry's checks showed there, in the record that
+# record_without() would write.
 macro(from_baseline)
   include("${BASELINE}")
   if(NOT without_tree STREQUAL tree)
@@ -273,28 +276,43 @@ macro(from_baseline)
   set(named "")
   set(failed "")
   if(result EQUAL 0 AND NOT fails STREQUAL "build")
-    foreach(check IN LISTS without_checks)
+    foreach(check IN LISTS without_${built}_checks)
       if(check MATCHES "${fails}")
         list(APPEND named "${check}")
       endif()
     endforeach()
+    # What the whole tree lists that this entry names, but the tree built
+    # as its Build: line builds it cannot run.
+    break_targets_key("" whole)
+    set(unbuilt "")
+    foreach(check IN LISTS without_${whole}_checks)
+      if(check MATCHES "${fails}" AND (NOT check IN_LIST named
+                                       OR check IN_LIST without_${built}_unbuilt))
+        list(APPEND unbuilt "${check}")
+      endif()
+    endforeach()
+    if(unbuilt)
+      list(JOIN unbuilt "\n  " unbuilt)
+      message(FATAL_ERROR "${name}: checks that it names are not built: its Build: line leaves "
+                          "out what they need:\n  ${unbuilt}")
+    endif()
     if(NOT named)
       message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
     endif()
     root_user(root)
     foreach(check IN LISTS named)
-      if(NOT check IN_LIST without_run)
+      if(NOT check IN_LIST without_${built}_run)
         message(FATAL_ERROR "${name}: the run without the entries did not run ${check}")
       endif()
-      if(NOT root AND check IN_LIST without_needs_root)
+      if(NOT root AND check IN_LIST without_${built}_needs_root)
         message(FATAL_ERROR "${name}: ${check} needs root, its registration says, and this "
                             "user is not root, as the register's user must be for this entry")
       endif()
-      if(check IN_LIST without_failed)
+      if(check IN_LIST without_${built}_failed)
         list(APPEND failed "${check}")
       endif()
     endforeach()
-    set(output "${without_run_output}")
+    set(output "${without_${built}_run_output}")
   endif()
   set(record "${WORK_DIR}/without.cmake")
   file(WRITE "${record}" "set(without_result [=[${result}]=])\n"

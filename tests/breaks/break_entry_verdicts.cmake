@@ -72,6 +72,7 @@ set(tool "${CMAKE_BINARY_DIR}/built-tool")
 add_custom_target(builds_the_tool ALL COMMAND "${CMAKE_COMMAND}" -E create_symlink
                                               "${CMAKE_COMMAND}" "${tool}")
 add_test(NAME MadeUp.RunsTheBuiltTool COMMAND "${tool}" ${state})
+add_test(NAME MadeUp.LooksForTheBuiltTool COMMAND "${CMAKE_COMMAND}" "-DTOOL=${tool}" ${state})
 file(WRITE "${CMAKE_BINARY_DIR}/tool_cases.cmake"
      "set(tool [=[${tool}]=])\nset(state [=[${state}]=])\n"
      "include([=[${CMAKE_CURRENT_SOURCE_DIR}/tool_cases.cmake]=])\n")
@@ -161,7 +162,7 @@ endif()
 
 # The same, and what a Build: line too narrow for its checks shows, where
 # the entries read one run without any entry (break_without_entries.cmake)
-# that built the whole tree and ran all their checks at once.
+# that built the tree as each Build: line builds it and ran their checks.
 set(plain "${WORK_DIR}/plain")
 file(MAKE_DIRECTORY "${plain}")
 set(plain_list "")
@@ -196,6 +197,11 @@ plain("Fails: ^MadeUp\\.RunsTheBuiltTool$\nBuild: does_nothing" state.txt
       "are not built: its Build: line leaves out what they need: MadeUp\\.RunsTheBuiltTool")
 plain("Fails: ^MadeUp\\.CaseOfTheTool$\nBuild: does_nothing" state.txt
       "are not built: its Build: line leaves out what they need: MadeUp\\.CaseOfTheTool")
+# A check that needs more than the Build: line builds, without being a
+# test of it, fails without the entry too, rather than for the entry.
+plain("Fails: ^MadeUp\\.LooksForTheBuiltTool$" state.txt "")
+plain("Fails: ^MadeUp\\.LooksForTheBuiltTool$\nBuild: does_nothing" state.txt
+      "MadeUp\\.LooksForTheBuiltTool already fails without the entry")
 file(WRITE "${WORK_DIR}/plain.txt" "${plain_list}")
 set(record "${WORK_DIR}/plain-records/whole-tree.cmake")
 execute_process(COMMAND "${CMAKE_COMMAND}" "-DFACTS=${facts}" "-DENTRIES=${WORK_DIR}/plain.txt"
