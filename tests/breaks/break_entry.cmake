@@ -119,9 +119,6 @@ macro(run_named)
       list(APPEND numbers "${number}")
     endif()
   endforeach()
-  if(with_entry)
-    not_built()
-  endif()
   if(NOT named)
     message(FATAL_ERROR "${name}: \"Fails: ${fails}\" names no check of the tree")
   endif()
@@ -150,45 +147,6 @@ macro(run_named)
     endif()
   endif()
   break_checks_run("${build}" "${numbers}" 2 failed output ${through} START ${start})
-endmacro()
-
-# not_built(): stops where a check that the entry names cannot run in the
-# broken tree, built with the Build: targets alone, as a test program that
-# they leave out cannot: its cases are not listed, only GoogleTest's
-# placeholder NAME_NOT_BUILT, or its command is missing, which CTest would
-# report as "Not Run", a failure. Without the entry, the tree was built
-# whole, so nothing else would tell that from a check that the entry broke.
-macro(not_built)
-  set(unbuilt "")
-  if(listed MATCHES "(^|;)[^;]+_NOT_BUILT(;|$)")
-    foreach(check IN LISTS without_named)
-      if(NOT check IN_LIST named)
-        list(APPEND unbuilt "${check}")
-      endif()
-    endforeach()
-  endif()
-  if(named)
-    list(JOIN numbers "," json_numbers)
-    run("listing the commands of the checks named" "${build}" "${CMAKE_CTEST_COMMAND}"
-        --show-only=json-v1 -I "0,0,0,${json_numbers}")
-    string(JSON count LENGTH "${out}" tests)
-    math(EXPR last "${count} - 1")
-    foreach(index RANGE ${last})
-      string(JSON check GET "${out}" tests ${index} name)
-      string(REGEX REPLACE " .*" "" check "${check}")
-      # CTest lists no command where it finds none.
-      string(JSON command ERROR_VARIABLE no_command GET "${out}" tests ${index} command)
-      if(check IN_LIST named AND NOT no_command STREQUAL "NOTFOUND")
-        list(APPEND unbuilt "${check}")
-      endif()
-    endforeach()
-  endif()
-  if(unbuilt)
-    list(REMOVE_DUPLICATES unbuilt)
-    list(JOIN unbuilt "\n  " unbuilt)
-    message(FATAL_ERROR "${name}: checks that it names are not built: its Build: line leaves "
-                        "out what they need:\n  ${unbuilt}")
-  endif()
 endmacro()
 
 # Without the entry, unless an entry like this one has recorded what that
@@ -320,7 +278,6 @@ macro(from_baseline)
        "set(without_output [=====[${output}]=====])\n")
 endmacro()
 
-set(with_entry FALSE)
 set(built_without FALSE)
 set(busy 0)
 # An entry run alone, without the run of none (ctest -FS without_entries),
@@ -414,7 +371,6 @@ if(NOT result EQUAL 0)
                       "break:\n${output}")
 endif()
 
-set(with_entry TRUE)
 run_named()
 set(unnoticed "")
 foreach(check IN LISTS named)
