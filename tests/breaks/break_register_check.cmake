@@ -48,24 +48,15 @@ foreach(index RANGE ${last_test})
 endforeach()
 
 # What only a strict tree registers, which the breaks tree's strict clones
-# hold, and an entry may name: its registrations record it in the facts of
-# every tree.
+# hold, and what only a preset's own tree registers and builds, which a
+# tree configured elsewhere lacks, as the breaks tree's clones are
+# configured through the presets that their entries name: an entry may
+# name either, as their registrations record them in the facts of every
+# tree.
 set(stale "")
 foreach(kind IN ITEMS CHECKS TARGETS)
   string(TOLOWER "${kind}" list)
-  foreach(name IN LISTS STRICT_ONLY_${kind})
-    if(NOT name IN_LIST ${list})
-      list(APPEND ${list} "${name}")
-    endif()
-  endforeach()
-endforeach()
-
-# What only a preset's own tree registers and builds, which a tree
-# configured elsewhere lacks and an entry may name, as the breaks tree's
-# clones are configured through the presets that their entries name.
-foreach(kind IN ITEMS CHECKS TARGETS)
-  string(TOLOWER "${kind}" list)
-  foreach(name IN LISTS PRESET_ONLY_${kind})
+  foreach(name IN LISTS STRICT_ONLY_${kind} PRESET_ONLY_${kind})
     if(NOT name IN_LIST ${list})
       list(APPEND ${list} "${name}")
     endif()
