@@ -76,9 +76,21 @@ else()
   set(fuzzing FALSE)
 endif()
 promised("the fuzz targets" ${fuzzing} "builds the fuzz targets")
+# Each fuzz target that the tree builds is run over its seeds, and
+# mutated from them, by a test of its own.
+tests_json("${BUILD_DIR}" json)
+check_names("${json}" checks)
+file(GLOB targets RELATIVE "${BUILD_DIR}/fuzz" "${BUILD_DIR}/fuzz/fuzz_*")
+foreach(target IN LISTS targets)
+  string(REGEX REPLACE "^fuzz_" "" function "${target}")
+  foreach(run IN ITEMS HoldsForItsSeedCorpus HoldsForABoundedRun)
+    if(NOT "Fuzz.${function}.${run}" IN_LIST checks)
+      string(APPEND failed "\n  the tree builds ${target} but registers no Fuzz.${function}.${run}")
+    endif()
+  endforeach()
+endforeach()
 # The time of the fuzz targets' bounded runs lives in their registration;
 # the displayName says it as the tree's tests are given it.
-tests_json("${BUILD_DIR}" json)
 test_commands("${json}" "^Fuzz\\..*\\.HoldsForABoundedRun$" fuzz_runs)
 set(fuzz_seconds "")
 foreach(name IN LISTS fuzz_runs)
