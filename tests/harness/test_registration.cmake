@@ -537,6 +537,9 @@ function(write_facts)
   fact(PRESET_ONLY_CHECKS "${preset_only_checks}")
   fact(PRESET_ONLY_TARGETS "${preset_only_targets}")
   fact(OTHER_TREES_NEEDS "${other_trees_needs}" BY_KIND_OF_TREE)
+  # Which facts those are, for the check that each is (tree_kinds.cmake).
+  get_property(by_kind_of_tree GLOBAL PROPERTY sample_facts_by_kind_of_tree)
+  fact(FACTS_BY_KIND_OF_TREE "${by_kind_of_tree}")
   if(NOT SAMPLE_REQUIRE_ALL AND strict_only_checks)
     list(JOIN strict_only_checks ", " strict_only_checks)
     message(STATUS "Left out of this lenient tree, where they would only skip: "

@@ -70,11 +70,38 @@ list(APPEND by_preset ${callers_flags_unset} "${CMAKE_COMMAND}" -G "${GENERATOR}
 set(sanitize_options ${by_preset} --preset sanitize)
 set(fuzz_options ${by_preset} --preset fuzz)
 
+# facts_of(tree var): in var_NAME, each fact of the tree as its facts
+# file holds it, its own folder written as BUILD, and in var the names.
+function(facts_of tree var)
+  file(STRINGS "${tree}/tests/facts.cmake" lines REGEX "^set\\([A-Z_]+ ")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^set\\(([A-Z_]+) " name "${line}")
+    set(name "${CMAKE_MATCH_1}")
+    string(REPLACE "${tree}" "BUILD" line "${line}")
+    list(APPEND names ${name})
+    set(${var}_${name} "${line}" PARENT_SCOPE)
+  endforeach()
+  set(${var} "${names}" PARENT_SCOPE)
+endfunction()
+facts_of("${native_tree}" native_facts)
+include("${native_tree}/tests/facts.cmake")
+
 set(failed "")
 foreach(kind IN LISTS kinds)
   set(tree "${WORK_DIR}/${kind}")
   run("configuring a ${kind} tree" "${SOURCE_DIR}" ${${kind}_options} -S "${SOURCE_DIR}"
       -B "${tree}")
+  # A fact that this kind of tree changes says so where it is written, so
+  # that no check of what is the same in every tree reads it.
+  facts_of("${tree}" kind_facts)
+  foreach(name IN LISTS native_facts)
+    if(NOT name IN_LIST FACTS_BY_KIND_OF_TREE
+       AND NOT "${native_facts_${name}}" STREQUAL "${kind_facts_${name}}")
+      string(APPEND failed "\n  the fact ${name} differs in a ${kind} tree, but is not written "
+             "BY_KIND_OF_TREE:\n    ${native_facts_${name}}\n    ${kind_facts_${name}}")
+    endif()
+  endforeach()
   # What its configure says it leaves out, as CMake folds it.
   string(REGEX MATCHALL "(^|\n)-- [^\n]*[Ll]eft out[^\n]*" said "${out}")
   string(REGEX REPLACE "[ \n]+" " " said "${said}")
