@@ -3,7 +3,8 @@
 # document, those named Documents.*RunsAsItStands or *RunAsTheyStand: each
 # run is the script and options of exactly one of them, and each of them is
 # given by exactly one run, so that no document is brought up to date twice
-# and none is left as it was.
+# and none is left as it was; and the command that a stale document's
+# failure names builds a build preset and a target that there are.
 #
 # cmake -DFACTS=... -DWORK_DIR=... -DRUNS=... -P update_runs.cmake
 
@@ -60,6 +61,21 @@ foreach(test IN LISTS documents)
     string(APPEND failed "\n  ${test} is run ${matched} times: ${given_by_${test}}")
   endif()
 endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/cram.cmake")
+if(NOT update_documents_command MATCHES "^cmake --build --preset ([^ ]+) --target ([^ ]+)$")
+  message(FATAL_ERROR "cram.cmake names its update command otherwise than this script reads it: "
+                      "${update_documents_command}")
+endif()
+set(preset "${CMAKE_MATCH_1}")
+set(target "${CMAKE_MATCH_2}")
+preset_names("${SOURCE_DIR}" buildPresets build_presets)
+if(NOT preset IN_LIST build_presets)
+  string(APPEND failed "\n  `${update_documents_command}` names no build preset of CMakePresets.json")
+endif()
+tree_targets("${BUILD_DIR}" targets)
+if(NOT target IN_LIST targets)
+  string(APPEND failed "\n  `${update_documents_command}` names no target of ${BUILD_DIR}")
+endif()
 if(failed)
   message(FATAL_ERROR "update-documents does not run each document that a test runs, once:"
           "${failed}")

@@ -172,6 +172,21 @@ function(tests_json build var)
   set(${var} "${out}" PARENT_SCOPE)
 endfunction()
 
+# tree_targets(build var): in var, the targets of the tree build, as its
+# generator (GENERATOR) lists them.
+function(tree_targets build var)
+  if(GENERATOR MATCHES "Ninja")
+    find_program(NINJA ninja REQUIRED)
+    run("listing the targets" "${build}" "${NINJA}" -C "${build}" -t targets all)
+    string(REGEX MATCHALL "(^|\n)[^:\n/]+:" targets "${out}")
+  else()
+    run("listing the targets" "${build}" "${CMAKE_COMMAND}" --build "${build}" --target help)
+    string(REGEX MATCHALL "\n\\.\\.\\. [^ \n]+" targets "${out}")
+  endif()
+  list(TRANSFORM targets REPLACE "^\n?(\\.\\.\\. )?([^:]+):?$" "\\2")
+  set(${var} "${targets}" PARENT_SCOPE)
+endfunction()
+
 # json_items(json var key...): the items of the array of objects at the
 # path of keys of json, each as its own JSON text, which look-ups then
 # parse without the rest: in var, how many; in var_0, var_1 and on, each
