@@ -85,7 +85,6 @@ function(facts_of tree var)
   set(${var} "${names}" PARENT_SCOPE)
 endfunction()
 facts_of("${native_tree}" native_facts)
-include("${native_tree}/tests/facts.cmake")
 
 set(failed "")
 foreach(kind IN LISTS kinds)
