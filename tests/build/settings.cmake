@@ -8,12 +8,13 @@
 #     would work.
 #   conflicts: a dependent setting given ON where what it needs does not
 #     hold stops configure, which names the settings that conflict, also
-#     through a preset; one only defaulted follows the others, and
-#     configure says so; a fortify level that the build type or the
-#     sanitizers do not apply, a maintainer without the package and
-#     GoogleTest's sources beside an installed GoogleTest are said; a
-#     cross triplet without the cross toolchain file stops, and so do the
-#     fuzz targets without clang.
+#     through a preset; a cross triplet without the cross toolchain file
+#     stops, and so do the fuzz targets without clang.
+#   defaults-follow: a setting only defaulted follows the others, and
+#     configure says so, at the first configure and the next.
+#   unapplied-said: a fortify level that the build type or the sanitizers
+#     do not apply, a maintainer without the package and GoogleTest's
+#     sources beside an installed GoogleTest are said.
 #   probe-reruns: a tree configured once is configured again with a linker
 #     that cannot pack relocations (gold): the probe runs again, and
 #     configure stops, where a cached answer would let it through.
@@ -188,6 +189,12 @@ elseif(CASE STREQUAL "conflicts")
     string(APPEND failed "\n  the preset ${RELEASE_PRESET} with -DSAMPLE_STATIC=OFF did not stop "
            "over the package (${result}):\n${output}")
   endif()
+  if(EMULATOR STREQUAL "")
+    expect_stop(SAYS "SAMPLE_CROSS_TRIPLET and SAMPLE_CROSS_PROCESSOR are read by the cross toolchain file alone"
+                WITH -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf)
+  endif()
+elseif(CASE STREQUAL "defaults-follow")
+  strictness(start)
   # Not given, the relocations follow a static program at a fixed address.
   toolchain_words(words)
   run("configure with SAMPLE_STATIC_PIE=OFF alone" "${WORK_DIR}" ${start} "${CMAKE_COMMAND}"
@@ -212,6 +219,7 @@ elseif(CASE STREQUAL "conflicts")
     string(APPEND failed "\n  configured again, the relocations no longer followed "
            "SAMPLE_STATIC_PIE=OFF:\n${out}")
   endif()
+elseif(CASE STREQUAL "unapplied-said")
   # A fortify level that a build type does not apply is said, given or not.
   run("configure None with SAMPLE_FORTIFY_LEVEL=2" "${WORK_DIR}" ${configure} -S "${SOURCE_DIR}"
       -B "${WORK_DIR}/none" -DCMAKE_BUILD_TYPE=None -DSAMPLE_FORTIFY_LEVEL=2)
@@ -242,8 +250,6 @@ elseif(CASE STREQUAL "conflicts")
     string(APPEND failed "\n  a maintainer given without the package went unsaid:\n${out}")
   endif()
   if(EMULATOR STREQUAL "")
-    expect_stop(SAYS "SAMPLE_CROSS_TRIPLET and SAMPLE_CROSS_PROCESSOR are read by the cross toolchain file alone"
-                WITH -DSAMPLE_CROSS_TRIPLET=arm-linux-gnueabihf)
     run("configure with GoogleTest's sources given" "${WORK_DIR}" ${configure}
         -S "${SOURCE_DIR}" -B "${WORK_DIR}/googletest" -DSAMPLE_BUILD_TESTS=ON
         "-DSAMPLE_GOOGLETEST_SOURCE_DIR=${WORK_DIR}/googletest-sources")
@@ -369,8 +375,8 @@ elseif(CASE STREQUAL "listing")
     string(APPEND failed "\n${out}")
   endif()
 else()
-  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, conflicts, probe-reruns or "
-                      "listing, not ${CASE}")
+  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, conflicts, "
+                      "defaults-follow, unapplied-said, probe-reruns or listing, not ${CASE}")
 endif()
 
 if(failed)
