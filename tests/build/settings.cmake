@@ -3,9 +3,12 @@
 #
 #   unknown-values: a value that a setting does not know stops configure,
 #     which names the setting and the values that it knows.
-#   toolchain-limits: a setting that this processor's toolchain cannot
-#     honour stops configure, which names the setting and the value that
-#     would work.
+#   toolchain-limits: a setting that this processor's toolchain, as
+#     Debian packages it, cannot honour stops configure, which names the
+#     setting and the value that would work.
+#   refused-links, refused-flags: so does one that a native x86_64
+#     compiler cannot honour, made up as one that refuses the words of a
+#     static link, or the flags of the hardening.
 #   conflicts: a dependent setting given ON where what it needs does not
 #     hold stops configure, which names the settings that conflict, also
 #     through a preset; a cross triplet without the cross toolchain file
@@ -94,27 +97,36 @@ if(CASE STREQUAL "unknown-values")
   endforeach()
   expect_stop(SAYS "SAMPLE_FORTIFY_LEVEL must be one of 0, 1, 2, 3, not \"4\""
               WITH -DSAMPLE_FORTIFY_LEVEL=4)
-elseif(CASE STREQUAL "toolchain-limits")
-  # Natively, a compiler that refuses one word stands for a toolchain that
-  # lacks what the word needs, and each stop must name the setting that
-  # works for what is missing.
-  if(PROCESSOR STREQUAL "x86_64" AND EMULATOR STREQUAL "")
-    foreach(refused IN ITEMS "-static-pie" "-static-pie|-static" "-fcf-protection"
-                             "-D_FORTIFY_SOURCE=3")
-      string(MAKE_C_IDENTIFIER "${refused}" name)
-      set(compiler_${name} "${WORK_DIR}/refusing${name}")
-      # A static PIE alone is refused as the linker refuses it where the C
-      # library lacks its start-up code.
-      set(complaint "refused: $word")
-      if(refused STREQUAL "-static-pie")
-        set(complaint "/usr/bin/ld: cannot find rcrt1.o: No such file or directory")
-      endif()
-      file(WRITE "${compiler_${name}}" "#!/bin/sh
+elseif(CASE MATCHES "^refused-(links|flags)$")
+  # A compiler that refuses one word stands for a toolchain that lacks what
+  # the word needs, and each stop must name the setting that works for
+  # what is missing. It wraps this machine's own compiler, which a cross
+  # toolchain file would put aside.
+  if(NOT PROCESSOR STREQUAL "x86_64" OR NOT EMULATOR STREQUAL "")
+    message(FATAL_ERROR "CASE ${CASE} wraps the native x86_64 compiler, and this tree is "
+                        "${PROCESSOR} under \"${EMULATOR}\"")
+  endif()
+  if(CASE STREQUAL "refused-links")
+    set(refusals "-static-pie" "-static-pie|-static")
+  else()
+    set(refusals "-fcf-protection" "-D_FORTIFY_SOURCE=3")
+  endif()
+  foreach(refused IN LISTS refusals)
+    string(MAKE_C_IDENTIFIER "${refused}" name)
+    set(compiler_${name} "${WORK_DIR}/refusing${name}")
+    # A static PIE alone is refused as the linker refuses it where the C
+    # library lacks its start-up code.
+    set(complaint "refused: $word")
+    if(refused STREQUAL "-static-pie")
+      set(complaint "/usr/bin/ld: cannot find rcrt1.o: No such file or directory")
+    endif()
+    file(WRITE "${compiler_${name}}" "#!/bin/sh
 for word; do case $word in ${refused}) echo \"${complaint}\" >&2; exit 1;; esac; done
 exec '${CXX_COMPILER}' \"$@\"
 ")
-      file(CHMOD "${compiler_${name}}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    endforeach()
+    file(CHMOD "${compiler_${name}}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  endforeach()
+  if(CASE STREQUAL "refused-links")
     # Static whatever this tree is, as a sanitized one is not.
     set(static_pie -DSAMPLE_SANITIZE=OFF -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=ON)
     set(fixed_address -DSAMPLE_SANITIZE=OFF -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=OFF
@@ -129,6 +141,7 @@ exec '${CXX_COMPILER}' \"$@\"
                 WITH ${static_pie} -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
     expect_stop(SAYS "needs the static C and C\\+\\+ libraries; configure with -DSAMPLE_STATIC=OFF"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__static_pie__static}" ${fixed_address})
+  else()
     expect_stop(SAYS "does not accept -fcf-protection; configure with -DSAMPLE_CONTROL_FLOW_PROTECTION=OFF"
                 WITH "-DCMAKE_CXX_COMPILER=${compiler__fcf_protection}")
     # A C library that stops at level 2 stops an optimised build, and no
@@ -149,6 +162,7 @@ exec '${CXX_COMPILER}' \"$@\"
       endif()
     endforeach()
   endif()
+elseif(CASE STREQUAL "toolchain-limits")
   # What each processor's toolchain, as Debian packages it, cannot do.
   if(PROCESSOR MATCHES "^(armhf|riscv64|ppc64le|s390x|mips64el)$")
     expect_stop(SAYS "cannot link a static position-independent executable .*configure with -DSAMPLE_STATIC_PIE=OFF"
@@ -375,7 +389,8 @@ elseif(CASE STREQUAL "listing")
     string(APPEND failed "\n${out}")
   endif()
 else()
-  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, conflicts, "
+  message(FATAL_ERROR "CASE must be unknown-values, toolchain-limits, refused-links, "
+                      "refused-flags, conflicts, "
                       "defaults-follow, unapplied-said, probe-reruns or listing, not ${CASE}")
 endif()
 
