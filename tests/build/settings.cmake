@@ -179,13 +179,13 @@ elseif(CASE STREQUAL "toolchain-limits")
     message(FATAL_ERROR "What the toolchain of ${PROCESSOR} cannot do is not known; add it here.")
   endif()
 elseif(CASE STREQUAL "conflicts")
-  expect_stop(SAYS "SAMPLE_DEBIAN_PACKAGE=ON conflicts with SAMPLE_STATIC=OFF"
+  expect_stop(SAYS "SAMPLE_DEBIAN_PACKAGE=ON conflicts with SAMPLE_STATIC=OFF: .*; configure with -DSAMPLE_DEBIAN_PACKAGE=OFF or change those"
               WITH -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_DEBIAN_PACKAGE=ON)
-  expect_stop(SAYS "SAMPLE_STATIC_PIE=ON conflicts with SAMPLE_STATIC=OFF"
+  expect_stop(SAYS "SAMPLE_STATIC_PIE=ON conflicts with SAMPLE_STATIC=OFF: .*; configure with -DSAMPLE_STATIC_PIE=OFF or change those"
               WITH -DSAMPLE_STATIC=OFF -DSAMPLE_STATIC_PIE=ON -DSAMPLE_DEBIAN_PACKAGE=OFF)
-  expect_stop(SAYS "SAMPLE_PACK_RELOCATIONS=ON conflicts with SAMPLE_STATIC=ON, SAMPLE_STATIC_PIE=OFF"
+  expect_stop(SAYS "SAMPLE_PACK_RELOCATIONS=ON conflicts with SAMPLE_STATIC=ON, SAMPLE_STATIC_PIE=OFF: .*; configure with -DSAMPLE_PACK_RELOCATIONS=OFF or change those"
               WITH -DSAMPLE_STATIC=ON -DSAMPLE_STATIC_PIE=OFF -DSAMPLE_PACK_RELOCATIONS=ON)
-  expect_stop(SAYS "SAMPLE_STATIC=ON conflicts with SAMPLE_SANITIZE=ON"
+  expect_stop(SAYS "SAMPLE_STATIC=ON conflicts with SAMPLE_SANITIZE=ON: .*; configure with -DSAMPLE_STATIC=OFF or change those"
               WITH -DSAMPLE_SANITIZE=ON -DSAMPLE_STATIC=ON)
   # libFuzzer is clang's: natively, the fuzz targets asked of g++.
   if(EMULATOR STREQUAL "")
@@ -199,7 +199,7 @@ elseif(CASE STREQUAL "conflicts")
                   WORKING_DIRECTORY "${SOURCE_DIR}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   string(REGEX REPLACE "[ \n]+" " " folded "${output}")
-  if(result EQUAL 0 OR NOT folded MATCHES "SAMPLE_DEBIAN_PACKAGE=ON conflicts with SAMPLE_STATIC=OFF")
+  if(result EQUAL 0 OR NOT folded MATCHES "SAMPLE_DEBIAN_PACKAGE=ON conflicts with SAMPLE_STATIC=OFF: .*; configure with -DSAMPLE_DEBIAN_PACKAGE=OFF or change those")
     string(APPEND failed "\n  the preset ${RELEASE_PRESET} with -DSAMPLE_STATIC=OFF did not stop "
            "over the package (${result}):\n${output}")
   endif()
