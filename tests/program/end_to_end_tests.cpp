@@ -542,7 +542,8 @@ INSTANTIATE_TEST_SUITE_P(Files, WritableOutput, testing::Values(
     ByName());
 // clang-format on
 
-// A new file gets the mode that the umask leaves of 0666.
+// A new file gets the mode that the umask leaves of 0666: with no umask,
+// all of it, where any other would hide what the program dropped itself.
 struct UmaskCase {
 	const char *name;
 	mode_t umask;
@@ -567,7 +568,8 @@ TEST_P(NewFileMode, IsTheDefaultLessTheUmask)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, NewFileMode, testing::Values(
     UmaskCase{"Umask022", 022, fs::perms(0644)},
-    UmaskCase{"Umask002", 002, fs::perms(0664)}),
+    UmaskCase{"Umask002", 002, fs::perms(0664)},
+    UmaskCase{"Umask000", 0, fs::perms(0666)}),
     ByName());
 // clang-format on
 
