@@ -256,10 +256,10 @@ inline bool diedBeforeItsOwnCode(const Outcome &r)
 // report anything. The run is given one word more, so that main, once it
 // runs, stops at the usage line whatever memory is left. The floor is found
 // rather than assumed, as it differs between builds. A run that does
-// neither either prints another usage line than usageLine, or does more
-// before it than count its arguments, and a floor found from it would be
-// that of main's work, not of start-up: the search stops there and says
-// what it saw.
+// neither either ends its usage error otherwise than usageLine and status
+// 1 say, or does more before it than count its arguments, and a floor
+// found from it would be that of main's work, not of start-up: the search
+// stops there and says what it saw.
 inline rlim_t findStartUpFloor(const std::string &program, int resource, const std::string &flag)
 {
 	TempDir cwd;
@@ -278,8 +278,9 @@ inline rlim_t findStartUpFloor(const std::string &program, int resource, const s
 		    " KiB: the run neither died before its own code nor stopped at the usage line, "
 		    "but ended with status " +
 		    std::to_string(r.status) + " and \"" + line +
-		    "\": either the usage line is no longer the one in tests/program/program_run.h,"
-		    " or main does more than count its arguments first");
+		    "\": either the usage error's line or status is no longer what "
+		    "tests/program/program_run.h expects, or main does more than count its "
+		    "arguments first");
 	};
 	rlim_t fails = 0;
 	rlim_t runs = 64 * KiB;
